@@ -93,7 +93,8 @@ private:
 
 class TFastIniFile {
 public:
-    explicit TFastIniFile(std::string fileName, bool noLoad = false);
+    // ownerOnly: the file holds passwords; it is created and always written with mode 0600.
+    explicit TFastIniFile(std::string fileName, bool noLoad = false, bool ownerOnly = false);
     ~TFastIniFile();
     TFastIniFile(const TFastIniFile&) = delete;
     TFastIniFile& operator=(const TFastIniFile&) = delete;
@@ -136,10 +137,14 @@ public:
 
 private:
     void Load();
+    // Sets Modified and returns the first section of that name, appended when missing.
+    TIniSection* SectionForWrite(std::string_view section);
+    void RemoveSection(TIniSection* section);
 
     std::string FileName_;
     std::vector<std::unique_ptr<TIniSection>> Sections_;
     bool Modified_ = false;
     bool Error_ = false;
+    bool OwnerOnly_ = false;
     TIniParam Scratch_;
 };

@@ -29,9 +29,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode, bool forceMode) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
+    if (!forceMode && ::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());

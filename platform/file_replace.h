@@ -8,8 +8,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the path.
 // On failure the old file stays as it was and false is returned. mode is used for a new file;
-// an existing file keeps its permission bits.
-bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+// an existing file keeps its permission bits unless forceMode is set.
+bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                 bool forceMode = false);
 
 // True when a file or folder exists at the path.
 bool FileExists(const std::string& path);
