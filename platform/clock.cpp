@@ -53,8 +53,8 @@ std::string Pad(int value, int width) {
 } // namespace
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    const double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                                          static_cast<unsigned>(day)));
+    const double days =
+        static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
     return days + (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
 }
 
@@ -110,7 +110,9 @@ TDateTime Now() {
     return UnixToDateTime(ms / 1000, static_cast<int>(ms % 1000));
 }
 
-DateTimeParts NowParts() { return DecodeDateTime(Now()); }
+DateTimeParts NowParts() {
+    return DecodeDateTime(Now());
+}
 
 std::uint32_t GetTickCount() {
     TestClockState& s = State();
@@ -123,7 +125,9 @@ std::uint32_t GetTickCount() {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-std::uint32_t TicksSince(std::uint32_t startTick) { return GetTickCount() - startTick; }
+std::uint32_t TicksSince(std::uint32_t startTick) {
+    return GetTickCount() - startTick;
+}
 
 void SetTestClock(TDateTime localNow, std::uint32_t tick) {
     TestClockState& s = State();

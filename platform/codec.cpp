@@ -182,10 +182,18 @@ unsigned char UnicodeToCp1251(char32_t c) {
     return '?';
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes) { return Decode(bytes, Cp1251ToCode); }
-std::string Utf8ToCp1251(std::string_view text) { return Encode(text, UnicodeToCp1251); }
-std::string Cp866ToUtf8(std::string_view bytes) { return Decode(bytes, Cp866ToCode); }
-std::string Utf8ToCp866(std::string_view text) { return Encode(text, UnicodeToCp866); }
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    return Decode(bytes, Cp1251ToCode);
+}
+std::string Utf8ToCp1251(std::string_view text) {
+    return Encode(text, UnicodeToCp1251);
+}
+std::string Cp866ToUtf8(std::string_view bytes) {
+    return Decode(bytes, Cp866ToCode);
+}
+std::string Utf8ToCp866(std::string_view text) {
+    return Encode(text, UnicodeToCp866);
+}
 
 std::string Cp1251CharToUtf8(unsigned char byte) {
     std::string out;
@@ -223,5 +231,9 @@ std::string Utf32ToUtf8(std::u32string_view text) {
     return out;
 }
 
-std::string Utf8ToUpper(std::string_view text) { return MapCodes(text, UpperCode); }
-std::string Utf8ToLower(std::string_view text) { return MapCodes(text, LowerCode); }
+std::string Utf8ToUpper(std::string_view text) {
+    return MapCodes(text, UpperCode);
+}
+std::string Utf8ToLower(std::string_view text) {
+    return MapCodes(text, LowerCode);
+}

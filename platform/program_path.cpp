@@ -111,7 +111,8 @@ std::string MakeProgramPath(std::string_view name) {
 }
 
 bool IsSafeRelativePath(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find('\0') != std::string_view::npos)
+    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+        name.find('\0') != std::string_view::npos)
         return false;
     if (name.size() >= 2 && name[1] == ':')
         return false;

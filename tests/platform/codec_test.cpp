@@ -19,16 +19,19 @@ TEST(Codec, EveryCp866ByteRoundTrips) {
 
 TEST(Codec, RussianTextInBothCodePages) {
     const std::string text = "Лифт №5 остановлен, ёлка";
-    EXPECT_EQ(Utf8ToCp1251(text), "\xCB\xE8\xF4\xF2 \xB9" "5 \xEE\xF1\xF2\xE0\xED\xEE\xE2\xEB\xE5\xED, \xB8\xEB\xEA\xE0");
+    EXPECT_EQ(Utf8ToCp1251(text), "\xCB\xE8\xF4\xF2 \xB9"
+                                  "5 \xEE\xF1\xF2\xE0\xED\xEE\xE2\xEB\xE5\xED, \xB8\xEB\xEA\xE0");
     EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251(text)), text);
     EXPECT_EQ(Utf8ToCp866("Лифт"), "\x8B\xA8\xE4\xE2");
     EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866(text)), text);
 }
 
 TEST(Codec, CharactersWithoutFormBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD" "b"), "a?b");          // CJK letter
-    EXPECT_EQ(Utf8ToCp1251("x\xF0\x9F\x98\x80y"), "x?y");          // emoji
-    EXPECT_EQ(Utf8ToCp1251("\xFF\xC3"), "??");                     // broken UTF-8
+    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD"
+                           "b"),
+              "a?b");                                     // CJK letter
+    EXPECT_EQ(Utf8ToCp1251("x\xF0\x9F\x98\x80y"), "x?y"); // emoji
+    EXPECT_EQ(Utf8ToCp1251("\xFF\xC3"), "??");            // broken UTF-8
     EXPECT_EQ(Utf8ToCp866("€"), "?");
 }
 

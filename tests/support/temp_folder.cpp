@@ -42,4 +42,6 @@ std::string TempFolder::Read(std::string_view name) const {
     return bytes;
 }
 
-bool TempFolder::Exists(std::string_view name) const { return FileExists(File(name)); }
+bool TempFolder::Exists(std::string_view name) const {
+    return FileExists(File(name));
+}
