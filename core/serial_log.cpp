@@ -142,15 +142,7 @@ void SERIAL_LOG::WriteTx(std::uint8_t byte) {
 }
 
 void SERIAL_LOG::WriteTx(const void* buffer, int count) {
-    std::lock_guard<std::mutex> guard(Lock_);
-    if (Handle_ < 0 || !buffer)
-        return;
-    const bool showChars = ShowChars;
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        lines += TxLine(bytes[i], showChars);
-    WriteLocked(lines);
+    WriteByteLines(buffer, count, TxLine);
 }
 
 void SERIAL_LOG::WriteRx(std::uint8_t byte) {
@@ -158,6 +150,10 @@ void SERIAL_LOG::WriteRx(std::uint8_t byte) {
 }
 
 void SERIAL_LOG::WriteRx(const void* buffer, int count) {
+    WriteByteLines(buffer, count, RxLine);
+}
+
+void SERIAL_LOG::WriteByteLines(const void* buffer, int count, std::string (*line)(std::uint8_t, bool)) {
     std::lock_guard<std::mutex> guard(Lock_);
     if (Handle_ < 0 || !buffer)
         return;
@@ -165,7 +161,7 @@ void SERIAL_LOG::WriteRx(const void* buffer, int count) {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     std::string lines;
     for (int i = 0; i < count; ++i)
-        lines += RxLine(bytes[i], showChars);
+        lines += line(bytes[i], showChars);
     WriteLocked(lines);
 }
 

@@ -45,6 +45,8 @@ private:
     void OpenLocked();
     void CloseLocked();
     void WriteLocked(const std::string& bytes);
+    // One trace line per byte, all written under one lock.
+    void WriteByteLines(const void* buffer, int count, std::string (*line)(std::uint8_t, bool));
 
     // Held while a whole line is written, so lines of several threads never mix.
     std::mutex Lock_;
