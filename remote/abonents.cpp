@@ -1,0 +1,84 @@
+#include "remote/abonents.h"
+
+#include "core/fast_ini_file.h"
+#include "platform/codec.h"
+#include "platform/file_replace.h"
+#include "platform/program_path.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+std::array<ABONENT, AbonentCount> Abonents;
+
+void ABONENT::SetName(std::string_view name) {
+    Name_ = Utf8Truncate(name, NameSize - 1);
+}
+
+void ABONENT::SetPhone(std::string_view phone) {
+    TelNum_ = Utf8Truncate(phone, PhoneSize - 1);
+}
+
+void ABONENT::Clear() {
+    Name_.clear();
+    TelNum_.clear();
+    Send = 0;
+}
+
+void ABONENT::Assign(ABONENT& destination, const ABONENT& source) {
+    destination.Name_ = source.Name_;
+    destination.TelNum_ = source.TelNum_;
+    destination.Send = (destination.Send & ~AbonentSendAll) | (source.Send & AbonentSendAll);
+}
+
+namespace {
+
+std::string AbonentsPath() {
+    return MakeProgramPath("Abonents.ini");
+}
+
+std::string SectionName(std::size_t slot) {
+    return "ABONENT" + std::to_string(slot);
+}
+
+} // namespace
+
+void LoadAbonents() {
+    for (ABONENT& a : Abonents)
+        a.Clear();
+    const std::string path = AbonentsPath();
+    // The engine would create a missing file; a missing file simply means no subscribers.
+    if (!FileExists(path))
+        return;
+    TFastIniFile ini(path, false, true);
+    for (std::size_t slot = 0; slot < AbonentCount; ++slot) {
+        const std::string section = SectionName(slot);
+        if (!ini.SectionExists(section))
+            continue;
+        ABONENT& a = Abonents[slot];
+        a.SetName(ini.ReadString(section, "Name", ""));
+        a.SetPhone(ini.ReadString(section, "TelNum", ""));
+        a.Send = ini.ReadInteger(section, "Send", 0);
+    }
+}
+
+bool SaveAbonents() {
+    const std::string path = AbonentsPath();
+    // The new image replaces the old file in one step, so a failed write keeps the old list.
+    TFastIniFile ini(path, true, true);
+    bool any = false;
+    for (std::size_t slot = 0; slot < AbonentCount; ++slot) {
+        const ABONENT& a = Abonents[slot];
+        if (a.GetPhone().empty())
+            continue;
+        const std::string section = SectionName(slot);
+        ini.WriteString(section, "Name", a.GetName());
+        ini.WriteString(section, "TelNum", a.GetPhone());
+        ini.WriteInteger(section, "Send", a.Send);
+        any = true;
+    }
+    if (any)
+        return ini.Save();
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return false;
+    return true;
+}

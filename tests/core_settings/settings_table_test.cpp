@@ -1,0 +1,398 @@
+#include "core/fast_ini_file.h"
+#include "core/settings.h"
+#include "core/settings_table.h"
+#include "platform/codec.h"
+#include "remote/abonents.h"
+#include "tests/core_settings/settings_test_util.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Whether every setting held its default before any test ran (checked before main's tests start).
+std::vector<std::string> InitialMismatches;
+
+class InitialValuesSnapshot : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (std::size_t i = 0; i < SettingsTableRows; ++i) {
+            const TSettingRow& row = SettingsTable[i];
+            if (CurrentText(row) != DefaultText(row))
+                InitialMismatches.push_back(std::string(row.Section) + "/" + row.Key);
+        }
+        if (KpwMax.load() != 32767)
+            InitialMismatches.push_back("KpwMax");
+        for (const TAutoTestTime& t : AutoTestTimes)
+            if (t.Hour != 0 || t.Min != 0)
+                InitialMismatches.push_back("TK");
+        for (const TLightingTime& t : LightingSchedule)
+            if (t.HourOn != 21 || t.MinOn != 0 || t.HourOff != 9 || t.MinOff != 0)
+                InitialMismatches.push_back("Svet");
+    }
+};
+[[maybe_unused]] ::testing::Environment* const InitialSnapshot =
+    ::testing::AddGlobalTestEnvironment(new InitialValuesSnapshot);
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
+}
+
+class SettingsTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSettings(); }
+    void TearDown() override { ResetSettings(); }
+
+    // Loads the settings from a hand-made "Lift.ini" (UTF-8 here, Windows-1251 on disk).
+    void LoadFrom(const std::string& utf8) {
+        dir.Write("Lift.ini", Utf8ToCp1251(utf8));
+        TFastIniFile ini(dir.File("Lift.ini"));
+        LoadSettings(ini);
+    }
+    // Saves the settings into "Lift.ini" and gives the file as UTF-8.
+    std::string SaveToText() {
+        TFastIniFile ini(dir.File("Lift.ini"));
+        SaveSettings(ini);
+        EXPECT_TRUE(ini.Save());
+        return Cp1251ToUtf8(dir.Read("Lift.ini"));
+    }
+
+    TempFolder dir;
+};
+
+} // namespace
+
+TEST(SettingsTableShape, GlobalsStartWithTheTableDefaults) {
+    EXPECT_TRUE(InitialMismatches.empty()) << ::testing::PrintToString(InitialMismatches);
+}
+
+TEST(SettingsTableShape, RowsSectionsAndTypes) {
+    // The interleaving of the sections, pinned at the rows where it changes (row numbers from 1).
+    struct Pin {
+        std::size_t Row;
+        const char* Section;
+        const char* Key;
+    };
+    const Pin pins[] = {{1, "Map", "FileName"},
+                        {2, "Setup", "Pass"},
+                        {49, "Setup", "VoiceSwitch"},
+                        {50, "Micr", "Mix"},
+                        {54, "Aux", "Mix"},
+                        {57, "Aux", "Ctrl"},
+                        {58, "Setup", "TempTemplate"},
+                        {76, "Setup", "Gudok"},
+                        {77, "Opros", "Fast"},
+                        {78, "Setup", "CallMORepeat"},
+                        {109, "Setup", "DeleteAudio"},
+                        {110, "Mute", "Mix"},
+                        {114, "Setup", "UseMute"},
+                        {136, "Setup", "SpeakOpros"},
+                        {137, "MicRec", "Mix"},
+                        {141, "Setup", "Sens"},
+                        {166, "Setup", "CmvTimeOut"},
+                        {167, "H323", "H323LogLevel"},
+                        {179, "H323", "EndpointAlias"},
+                        {180, "USB", "UseTVPSP5"},
+                        {182, "Setup", "DayReportFile"},
+                        {202, "Setup", "AutoSwitch"},
+                        {203, "Z8SRV", "Login"},
+                        {211, "Z8SRV", "WebAuthorization"}};
+    for (const Pin& p : pins) {
+        EXPECT_STREQ(SettingsTable[p.Row - 1].Section, p.Section) << "row " << p.Row;
+        EXPECT_STREQ(SettingsTable[p.Row - 1].Key, p.Key) << "row " << p.Row;
+    }
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(SettingsTable[SettingsTableRows].Target));
+
+    std::set<std::string> keys;
+    std::set<const void*> targets;
+    std::size_t perType[4] = {};
+    for (std::size_t i = 0; i < SettingsTableRows; ++i) {
+        const TSettingRow& row = SettingsTable[i];
+        ASSERT_FALSE(std::holds_alternative<std::monostate>(row.Target)) << i;
+        EXPECT_LE(std::string_view(row.Key).size(), 31u);
+        EXPECT_TRUE(keys.insert(std::string(row.Section) + "/" + row.Key).second) << row.Key;
+        const void* target = std::visit(
+            [](auto p) -> const void* {
+                if constexpr (std::is_pointer_v<decltype(p)>)
+                    return p;
+                else
+                    return nullptr;
+            },
+            row.Target);
+        EXPECT_TRUE(targets.insert(target).second) << row.Key;
+        // The row's type agrees with its variable.
+        const std::size_t kind = row.Target.index();
+        const TSettingType expected[] = {SettingText, SettingText,  SettingInt,
+                                         SettingBool, SettingInt16, SettingInt16};
+        EXPECT_EQ(row.Type, expected[kind]) << row.Key;
+        ++perType[row.Type];
+    }
+    EXPECT_EQ(perType[SettingText], 15u);
+    EXPECT_EQ(perType[SettingInt], 71u);
+    EXPECT_EQ(perType[SettingBool], 114u);
+    EXPECT_EQ(perType[SettingInt16], 11u);
+}
+
+TEST_F(SettingsTableTest, FirstSaveWritesEveryKeyWithItsDefault) {
+    const std::string text = SaveToText();
+
+    // Every line ends with CR LF.
+    EXPECT_EQ(Count(text, "\n"), Count(text, "\r\n"));
+    ASSERT_TRUE(text.ends_with("\r\n"));
+
+    std::vector<std::string> sections;
+    std::size_t keyLines = 0;
+    for (const std::string& line : SplitLines(text)) {
+        if (line.starts_with("["))
+            sections.push_back(line);
+        else
+            ++keyLines;
+    }
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"[Map]", "[Setup]", "[Micr]", "[Aux]", "[Opros]", "[Mute]",
+                                        "[MicRec]", "[H323]", "[USB]", "[Z8SRV]", "[TK]", "[Svet]"}));
+    EXPECT_EQ(keyLines, SettingsTableRows + 24 + 48 + 1);
+
+    EXPECT_TRUE(
+        text.starts_with("[Map]\r\nFileName=default.lmp\r\n[Setup]\r\nPass=\r\nMapMove=1\r\nMapAdd=1\r\n"));
+    EXPECT_NE(text.find("\r\nOprosPeriod=1000\r\nOprosPause=10\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nVoiceSwitch=1\r\nTempTemplate=T=%02d°\r\nNoZero=1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nSmsPort=-1\r\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("\r\nAutoSwitch=30\r\nKpwMax=32767\r\n[Micr]\r\nMix=-1\r\nDst=-1\r\nSrc=-1\r\nCtrl=-1\r\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("[Opros]\r\nFast=1\r\n[Mute]\r\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("[Z8SRV]\r\nLogin=user\r\nPassword=user\r\nLoginFull=admin\r\nPasswordFull=admin\r\n"
+                  "Port=9900\r\nMaxClients=1\r\nEnabled=0\r\nWebServerEnabled=1\r\nWebAuthorization=1\r\n"
+                  "[TK]\r\nHour1=0\r\nMin1=0\r\nHour2=0\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(
+        text.ends_with("[Svet]\r\nHourOn1=21\r\nMinOn1=0\r\nHourOff1=9\r\nMinOff1=0\r\nHourOn2=21\r\n"
+                       "MinOn2=0\r\nHourOff2=9\r\nMinOff2=0\r\nHourOn3=21\r\nMinOn3=0\r\nHourOff3=9\r\n"
+                       "MinOff3=0\r\nHourOn4=21\r\nMinOn4=0\r\nHourOff4=9\r\nMinOff4=0\r\nHourOn5=21\r\n"
+                       "MinOn5=0\r\nHourOff5=9\r\nMinOff5=0\r\nHourOn6=21\r\nMinOn6=0\r\nHourOff6=9\r\n"
+                       "MinOff6=0\r\nHourOn7=21\r\nMinOn7=0\r\nHourOff7=9\r\nMinOff7=0\r\nHourOn8=21\r\n"
+                       "MinOn8=0\r\nHourOff8=9\r\nMinOff8=0\r\nHourOn9=21\r\nMinOn9=0\r\nHourOff9=9\r\n"
+                       "MinOff9=0\r\nHourOn10=21\r\nMinOn10=0\r\nHourOff10=9\r\nMinOff10=0\r\n"
+                       "HourOn11=21\r\nMinOn11=0\r\nHourOff11=9\r\nMinOff11=0\r\nHourOn12=21\r\n"
+                       "MinOn12=0\r\nHourOff12=9\r\nMinOff12=0\r\n"));
+    // The degree sign is one Windows-1251 byte on disk.
+    EXPECT_NE(dir.Read("Lift.ini").find("TempTemplate=T=%02d\xB0\r\n"), std::string::npos);
+
+    // Each section holds its rows in table order, each with its default.
+    TFastIniFile ini(dir.File("Lift.ini"));
+    for (const char* name :
+         {"Map", "Setup", "Micr", "Aux", "Opros", "Mute", "MicRec", "H323", "USB", "Z8SRV"}) {
+        TIniSection* section = ini.FindSection(name);
+        ASSERT_NE(section, nullptr) << name;
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < SettingsTableRows; ++i) {
+            const TSettingRow& row = SettingsTable[i];
+            if (std::string_view(row.Section) != name)
+                continue;
+            TIniParam* param = section->GetParam(index++);
+            ASSERT_NE(param, nullptr) << row.Key;
+            EXPECT_EQ(param->GetName().value_or(""), row.Key);
+            EXPECT_EQ(param->AsString(), DefaultText(row)) << row.Key;
+        }
+        EXPECT_EQ(section->ParamCount(), index + (std::string_view(name) == "Setup" ? 1 : 0)) << name;
+    }
+}
+
+TEST_F(SettingsTableTest, EverySettingSurvivesASaveAndLoad) {
+    // A value other than the default in every row.
+    for (std::size_t i = 0; i < SettingsTableRows; ++i) {
+        const TSettingRow& row = SettingsTable[i];
+        std::visit(
+            [&](auto target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    *target = "Знач " + std::string(row.Key);
+                else if constexpr (std::is_same_v<T, std::atomic<bool>>)
+                    target->store(row.Default == 0);
+                else if constexpr (std::is_same_v<T, std::atomic<std::int32_t>>)
+                    target->store(static_cast<std::int32_t>(i % 2 ? 100000 + i : -7 - static_cast<int>(i)));
+                else if constexpr (std::is_same_v<T, std::atomic<std::int16_t>>)
+                    target->store(static_cast<std::int16_t>(-300 - static_cast<int>(i)));
+                else if constexpr (std::is_same_v<T, std::atomic<std::uint16_t>>)
+                    target->store(40000);
+            },
+            row.Target);
+    }
+    CallMORepeat = 4; // values above 5 are limited on load
+    KpwMax = 65535;
+    for (int n = 0; n < 12; ++n)
+        AutoTestTimes[n] = {static_cast<std::uint8_t>(n + 1), static_cast<std::uint8_t>(n * 5)};
+    for (int m = 0; m < 12; ++m)
+        LightingSchedule[m] = {static_cast<std::uint8_t>(18 + m % 4), static_cast<std::uint8_t>(m),
+                               static_cast<std::uint8_t>(6 + m % 3), static_cast<std::uint8_t>(59 - m)};
+
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < SettingsTableRows; ++i)
+        before.push_back(CurrentText(SettingsTable[i]));
+    const auto testTimes = AutoTestTimes;
+    const auto lighting = LightingSchedule;
+
+    const std::string text = SaveToText();
+    EXPECT_NE(text.find("\r\nPort=-25536\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nKpwMax=65535\r\n"), std::string::npos);
+    ResetSettings();
+    ASSERT_EQ(OprosPeriod.load(), 1000);
+
+    TFastIniFile ini(dir.File("Lift.ini"));
+    LoadSettings(ini);
+    for (std::size_t i = 0; i < SettingsTableRows; ++i)
+        EXPECT_EQ(CurrentText(SettingsTable[i]), before[i]) << SettingsTable[i].Key;
+    EXPECT_EQ(Port.load(), 40000);
+    EXPECT_EQ(KpwMax.load(), 65535);
+    for (int n = 0; n < 12; ++n) {
+        EXPECT_EQ(AutoTestTimes[n].Hour, testTimes[n].Hour);
+        EXPECT_EQ(AutoTestTimes[n].Min, testTimes[n].Min);
+    }
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(LightingSchedule[m].HourOn, lighting[m].HourOn);
+        EXPECT_EQ(LightingSchedule[m].MinOn, lighting[m].MinOn);
+        EXPECT_EQ(LightingSchedule[m].HourOff, lighting[m].HourOff);
+        EXPECT_EQ(LightingSchedule[m].MinOff, lighting[m].MinOff);
+    }
+}
+
+TEST_F(SettingsTableTest, MissingKeysTakeDefaultsAndEmptyValuesReadAsNothing) {
+    OprosPause = 1;
+    LogMax = 2;
+    Login = "changed";
+    LoadFrom("[Setup]\r\nOprosPeriod=\r\nPass=\r\nMapMove=\r\nStartHour=\r\nTempTemplate=\r\n"
+             "[Z8SRV]\r\nPassword=\r\n[TK]\r\nHour1=\r\n[Svet]\r\nHourOn1=\r\n");
+    // Present but empty: "", 0, off.
+    EXPECT_EQ(OprosPeriod.load(), 0);
+    EXPECT_EQ(Pass, "");
+    EXPECT_FALSE(MapMove.load());
+    EXPECT_EQ(StartHour.load(), 0);
+    EXPECT_EQ(TempTemplate, "");
+    EXPECT_EQ(Password, "");
+    EXPECT_EQ(AutoTestTimes[0].Hour, 0);
+    EXPECT_EQ(LightingSchedule[0].HourOn, 0);
+    // Missing: the default.
+    EXPECT_EQ(OprosPause.load(), 10);
+    EXPECT_EQ(LogMax.load(), 4096);
+    EXPECT_EQ(Login, "user");
+    EXPECT_TRUE(MapAdd.load());
+    EXPECT_EQ(FileName, "default.lmp");
+    EXPECT_EQ(MicRecCtrl.load(), -1);
+    EXPECT_EQ(Port.load(), 9900);
+    EXPECT_EQ(LightingSchedule[1].HourOn, 21);
+    EXPECT_EQ(LightingSchedule[0].HourOff, 9);
+    EXPECT_EQ(KpwMax.load(), 32767);
+}
+
+TEST_F(SettingsTableTest, ValuesOutOfRangeAndBadNumbers) {
+    struct Case {
+        const char* Line;
+        std::int32_t CallMO;
+    };
+    for (const Case& c : {Case{"CallMORepeat=9", 5}, Case{"CallMORepeat=-1", 5}, Case{"CallMORepeat=5", 5},
+                          Case{"CallMORepeat=3", 3}, Case{"CallMORepeat=0", 0}, Case{"CallMORepeat=65539", 3},
+                          Case{"CallMORepeat=x", 0}}) {
+        LoadFrom(std::string("[Setup]\r\n") + c.Line + "\r\n");
+        EXPECT_EQ(CallMORepeat.load(), c.CallMO) << c.Line;
+    }
+
+    LoadFrom("[Setup]\r\nMapMove=yes\r\nMapAdd=2\r\nOprosPeriod=12abc\r\nKpwMax=70000\r\nA1=40000\r\n"
+             "[TK]\r\nHour1=300\r\nMin1=-1\r\n[Svet]\r\nMinOff12=256\r\n[Z8SRV]\r\nPort=-25536\r\n");
+    EXPECT_FALSE(MapMove.load());
+    EXPECT_TRUE(MapAdd.load());
+    EXPECT_EQ(OprosPeriod.load(), 12);
+    EXPECT_EQ(KpwMax.load(), 4464);
+    EXPECT_EQ(A1.load(), -25536);
+    EXPECT_EQ(AutoTestTimes[0].Hour, 44);
+    EXPECT_EQ(AutoTestTimes[0].Min, 255);
+    EXPECT_EQ(LightingSchedule[11].MinOff, 0);
+    EXPECT_EQ(Port.load(), 40000);
+
+    const std::string text = SaveToText();
+    EXPECT_NE(text.find("\r\nMapMove=0\r\nMapAdd=1\r\nOprosPeriod=12\r\nKpwMax=4464\r\nA1=-25536\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("[TK]\r\nHour1=44\r\nMin1=255\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nPort=-25536\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTableTest, KeyInAnotherLetterCaseIsReadAndKeptOnSave) {
+    LoadFrom("[SETUP]\r\nOPROSPERIOD=500\r\n");
+    EXPECT_EQ(OprosPeriod.load(), 500);
+    OprosPeriod = 750;
+    const std::string text = SaveToText();
+    EXPECT_TRUE(text.starts_with("[SETUP]\r\nOPROSPERIOD=750\r\nPass=\r\n")) << text.substr(0, 60);
+    EXPECT_EQ(Count(text, "OprosPeriod"), 0u);
+    EXPECT_EQ(Count(text, "[Map]"), 1u);
+}
+
+TEST_F(SettingsTableTest, MainSettingsFileIsOwnerOnly) {
+    const auto mode = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(dir.File(name).c_str(), &st), 0);
+        return st.st_mode & 0777;
+    };
+
+    // A file brought from elsewhere, readable by all.
+    dir.Write("Lift.ini", "[Setup]\r\nOprosPeriod=1234\r\n[Window]\r\nLeft=5\r\n");
+    ::chmod(dir.File("Lift.ini").c_str(), 0644);
+    OpenMainSettingsFile();
+    ASSERT_NE(MainSettingsFile, nullptr);
+    EXPECT_EQ(mode("Lift.ini"), 0600u);
+    LoadSettings();
+    EXPECT_EQ(OprosPeriod.load(), 1234);
+    OprosPeriod = 777;
+    Password = "секрет";
+    SaveSettings();
+    CloseMainSettingsFile();
+    EXPECT_EQ(MainSettingsFile, nullptr);
+
+    const std::string text = Cp1251ToUtf8(dir.Read("Lift.ini"));
+    EXPECT_TRUE(text.starts_with("[Setup]\r\nOprosPeriod=777\r\nPass=\r\nMapMove=1\r\n"));
+    EXPECT_NE(text.find("\r\nKpwMax=32767\r\n[Window]\r\nLeft=5\r\n[Map]\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nPassword=секрет\r\n"), std::string::npos);
+    EXPECT_EQ(mode("Lift.ini"), 0600u);
+
+    // A new file is made for the owner only.
+    TempFolder fresh;
+    OpenMainSettingsFile();
+    SaveSettings();
+    CloseMainSettingsFile();
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.File("Lift.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(fresh.Read("Lift.ini").find("Login=user\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTableTest, SubscribersLoadAndSaveWithTheSettings) {
+    dir.Write("Abonents.ini", "[ABONENT2]\r\nName=Duty\r\nTelNum=+70000000002\r\nSend=17\r\n");
+    TFastIniFile ini(dir.File("Lift.ini"));
+    LoadSettings(ini);
+    EXPECT_EQ(Abonents[2].GetPhone(), "+70000000002");
+    Abonents[2].Send = 19;
+    SaveSettings(ini);
+    EXPECT_EQ(dir.Read("Abonents.ini"), "[ABONENT2]\r\nName=Duty\r\nTelNum=+70000000002\r\nSend=19\r\n");
+}
