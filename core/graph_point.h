@@ -158,6 +158,19 @@ public:
     // kind 23 its 7 entries) when there is none; other kinds' tables stay.
     void SetType(std::uint8_t kind);
     bool IsType(std::uint8_t kind) const { return Type == kind; }
+    // Names and groups of the record's kind.
+    const char* KindShortName() const;
+    const char* KindName() const;
+    const char* KindKeyword() const;
+    bool IsLineDevice() const;
+    bool IsNetworkDevice() const;
+    bool IsPolledDevice() const;
+    bool NeedsDataSource() const;
+    bool HasStateTexts() const;
+    bool IsAlwaysVisible() const;
+    bool IsShown() const;
+    bool HasLiftState() const;
+    bool IsFrjBlock() const;
     void SetPosition(std::int32_t x, std::int32_t y);
 
     // Kind 12 only, index 0..31; otherwise no effect / 0.0.
