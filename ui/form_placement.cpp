@@ -1,6 +1,10 @@
 #include "ui/form_placement.h"
 
+#include "core/settings.h"
+
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QWidget>
 
@@ -78,6 +82,48 @@ void SaveGridColumns(TFastIniFile& ini, std::string_view section, QTableView* gr
 void SaveGridColumns(TFastIniFile& ini, QTableView* grid) {
     if (grid)
         SaveGridColumns(ini, GridSection(grid), grid);
+}
+
+QRect GetDesktopRect() {
+    QRect desktop;
+    if (QGuiApplication::instance()) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            desktop = desktop.united(screen->geometry());
+    }
+    return desktop.isValid() ? desktop : QRect(0, 0, 0, 0);
+}
+
+void KeepFormOnScreen(QWidget* form, const QRect& desktop) {
+    if (!form)
+        return;
+    // Right and bottom as the first pixel past the desktop.
+    const int right = desktop.x() + desktop.width();
+    const int bottom = desktop.y() + desktop.height();
+    int left = form->x();
+    int top = form->y();
+    if (left < desktop.x() || left >= right)
+        left = 0;
+    if (top < desktop.y() || top >= bottom)
+        top = 0;
+    if (left != form->x() || top != form->y())
+        form->move(left, top);
+}
+
+void KeepFormOnScreen(QWidget* form) {
+    KeepFormOnScreen(form, GetDesktopRect());
+}
+
+void LoadFormPosition(QWidget* form) {
+    if (!form)
+        return;
+    if (MainSettingsFile)
+        LoadFormPlacement(*MainSettingsFile, form);
+    KeepFormOnScreen(form);
+}
+
+void SaveFormPosition(QWidget* form) {
+    if (MainSettingsFile)
+        SaveFormPlacement(*MainSettingsFile, form);
 }
 
 TFastIniFile& operator<<(TFastIniFile& ini, QWidget* form) {
