@@ -21,8 +21,9 @@
 #include <string_view>
 
 class GraphPointList;
-class TImageList; // picture list of the map window
-class TUDP;       // status socket of a kind-18 block
+struct THintContext; // core/point_hint.h
+class TImageList;    // picture list of the map window
+class TUDP;          // status socket of a kind-18 block
 
 // Run-unique number of a record; never reused in a run, 0 = none.
 using TPointId = std::uint32_t;
@@ -230,6 +231,49 @@ public:
     // Caption content and style by kind; called by SetName and SetType.
     void UpdateCaption();
 
+    // State answers and texts (core/device_state_point.cpp). Texts are returned by value; none of them
+    // writes the record, except that IsJrnAlarm1 and LiftFaultText resolve the linked block.
+    int LinkQuality() const;     // answered polls in percent
+    int LiftLinkQuality() const; // the same for the lift controller
+    // Alarm input n (1..5) of a lift block: bit n + 2 of InputBits; false for any other n.
+    bool JrnInput(int n) const;
+    bool IsJrnAlarm1();
+    bool IsJrnAlarm2() const;
+    bool IsJrnMove() const;
+    bool IsJrnOpen() const;
+    bool IsPanel1Faulty() const;
+    bool IsPanel1Good() const;
+    bool IsPanel2Faulty() const;
+    bool IsPanel2Good() const;
+    bool IsModelA2() const;
+    std::string PanelName(int n) const;
+    std::string PanelTitle(int n) const;
+    std::string FullName() const;
+    // Mode text of a lift block; mode 6 reads as 7 while the lift is stopped for overheating.
+    std::string LiftModeText() const;
+    std::string LiftFaultText();
+    std::string LiftParamName() const; // kind 3
+    bool IsOwnRs485Address() const;
+    std::uint8_t Rs485Address() const;
+
+    // Hint and picture (core/point_hint.cpp). UpdateHint runs on the GUI thread.
+    void UpdateHint(const THintContext& context);
+    // Appends the text only when the hint stays within 255 characters.
+    void AppendHint(std::string_view text);
+    // Replaces the hint "Всё в норме" by the text, else appends a new line and the text.
+    void AddHintLine(std::string_view text);
+
+    // Picture and caption (core/picture_state.cpp). A change asks the main window to redraw.
+    static constexpr std::uint8_t RedrawPicture = 1;
+    static constexpr std::uint8_t RedrawCaption = 2;
+    void SetPicture(std::int32_t n);
+    void SetCaption(std::string_view text);
+    void SetCaptionColor(std::uint32_t colour);
+    // The redraw requests since the last call (RedrawPicture, RedrawCaption), cleared.
+    std::uint8_t TakeRedrawRequest() { return RedrawRequest_.exchange(0); }
+    // Caption background for a temperature in degrees; white without an owner window.
+    std::uint32_t TemperatureColor(int t) const;
+
 private:
     struct Texts {
         std::string Name, Hint, SubName, Template, ImageListFile, VoiceFile, ProgName, CaptionText, TextNorma,
@@ -248,6 +292,8 @@ private:
     mutable std::mutex OwnedLock_; // Ablift_, SerialBuffer_
     std::unique_ptr<ABLIFT> Ablift_;
     std::unique_ptr<std::array<std::uint8_t, SerialBufferSize>> SerialBuffer_;
+
+    SharedValue<std::uint8_t> RedrawRequest_;
 
     mutable std::mutex LinkLock_; // Socket_, DataSource_, LinkedBlock_
     std::shared_ptr<TUDP> Socket_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class GraphPointList;
 class TGraphPoint;
 
 // One lamp of the panel and the object it watches.
@@ -44,6 +45,37 @@ public:
     SharedValue<std::uint8_t> BindPending;
     SharedValue<std::uint32_t> ActivationTick; // ms
     SharedValue<std::uint8_t> SoundLen;        // seconds, of the active entry
+
+    static constexpr int CommonLamp = 7;
+
+    // Lamps 0..7; other numbers answer false and change nothing. A change clears LampsSent.
+    bool IsLit(int n) const;
+    bool IsBlinking(int n) const;
+    bool IsLampOn(int n) const; // lit or blinking
+    bool IsCommonOn() const { return IsLampOn(CommonLamp); }
+    // "Мигает", "Горит" or "Погашен".
+    std::string LampText(int n) const;
+    void LampOff(int n);
+    void LampOn(int n);    // lit steadily
+    void LampBlink(int n); // lit and blinking
+    void CommonOff() { LampOff(CommonLamp); }
+    void CommonOn() { LampOn(CommonLamp); }
+    void CommonBlink() { LampBlink(CommonLamp); }
+
+    // The object of entry n (0..6) went into alarm: its lamp (and by the entry's Sound the common lamp)
+    // comes on and the common lamp's time starts; nothing while lamp n is on.
+    void Activate(int n);
+    // The object of entry n is back to normal: its lamp goes off unless the common alarm still runs.
+    void Release(int n);
+    // Ends the common alarm once its time is over.
+    void Tick();
+    // Ends the common alarm (time over or a key pressed): blinking lamps stay lit.
+    void Expire();
+    // Binds every entry to the first matching object of the list by name.
+    void BindPoints(const GraphPointList& list);
+    void BindPoints();
+    // Lamps of the entries by the state of their bound objects, once per poll.
+    void UpdateEntryLamps();
 
     bool HasEntries() const;
     // Makes a table of seven empty entries unless there is one.

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// Fault text of a lift controller from its code, mask, type byte and door count. The type byte's high
-// bits choose the form: the fault-word texts, a hexadecimal code, or the names of the inputs that are set.
-// Forms that need the controller error table, the serial alarm table or the signal names give an empty
-// text until those tables are here.
+// Fault text of a lift controller from its code, mask, type byte and door count. Bits 5-7 of the type
+// byte choose the text source: the fault-word texts, the controller error table, a serial controller's
+// texts picked by the type number (bits 0-4), or the signal names of the inputs set in code AND mask.
 std::string LiftFaultText(std::uint8_t code, std::uint8_t mask, std::uint8_t typeByte,
                           std::uint8_t doorCount);
