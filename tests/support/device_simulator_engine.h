@@ -1,0 +1,98 @@
+#pragma once
+// The simulated line controller: its state, the devices behind it, and the byte machine that reads the
+// workstation's requests and makes the answers. No I/O and no clock: bytes in, answers (with their delays)
+// out. DeviceSimulator runs it on a pseudo-terminal.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Two data bytes of a device answer, in the order of the 'X' answer: High goes first on the wire. The
+// 'Z' and 'z' answers carry the same two bytes in the same order.
+struct SimWord {
+    std::uint8_t High = 0;
+    std::uint8_t Low = 0;
+    bool operator==(const SimWord&) const = default;
+};
+
+// One device on a line (a lift block with its lift controller).
+struct SimDevice {
+    std::string Name;
+    // Status the line controller reports for it: 1 answered, 0 silent, 2 line stuck, 3 check error,
+    // 4 extra pulse; any other value is sent as it is.
+    std::uint8_t Status = 1;
+    int DelayMs = 0; // the device's answer time; the line controller answers after it
+    std::map<std::uint8_t, SimWord> Commands;                               // any parameter
+    std::map<std::pair<std::uint8_t, std::uint8_t>, SimWord> CommandParams; // one parameter; first choice
+    std::map<std::uint8_t, std::uint8_t> Parameters; // command 4 n: acknowledged (High 1), the value in Low
+    std::array<std::uint8_t, 7> Block = {0, 0, 0, 0, 0, 0, 0xE0}; // 'F' fast block read
+
+    // The answer to a command; an unknown command answers 0, 0.
+    SimWord Answer(std::uint8_t command, std::uint8_t parameter) const;
+};
+
+// Misbehaviour of the line controller, applied to every answer while set.
+enum class SimFault {
+    None,
+    Silent,      // sends nothing
+    WrongLetter, // the first byte (letter or select echo) is changed
+    WrongValue,  // the second byte (status or echoed value) is changed
+    Truncate,    // the last byte is left out
+};
+
+struct SimLineController {
+    // Devices by line (the select byte: lines as the line controller counts them from 0) and address.
+    std::map<std::pair<std::uint8_t, std::uint8_t>, SimDevice> Devices;
+    std::uint8_t Version = 0x21;                  // 'V': major in the high nibble
+    std::uint8_t LineCurrent = 0;                 // 'J'
+    std::uint8_t LineTestResult = 16;             // 'T'
+    std::array<std::uint8_t, 256> Registers{};    // 'M'
+    std::map<std::uint16_t, std::uint8_t> Memory; // 'D'; 0 where not set
+    std::uint8_t QueryStatus = 1;                 // 'z': status and the two bytes
+    SimWord Query;
+    SimFault Fault = SimFault::None;
+    int DelayMs = 0; // before every answer
+
+    // What the workstation set.
+    std::uint8_t SelectedLine = 255;
+    std::uint8_t Threshold = 0;
+    std::uint8_t Attempts = 0;
+    std::uint8_t PulseWidth = 0;
+    std::uint8_t AudioChannel = 0;
+
+    SimDevice& Device(std::uint8_t line, std::uint8_t address) { return Devices[{line, address}]; }
+    const SimDevice* FindDevice(std::uint8_t line, std::uint8_t address) const;
+};
+
+struct SimOutput {
+    int DelayMs = 0;
+    std::string Bytes;
+};
+
+class LineControllerEngine {
+public:
+    explicit LineControllerEngine(SimLineController& state) : State_(state) {}
+
+    // One byte from the workstation; selectLine: it came with DTR raised. The answers to send, in order.
+    std::vector<SimOutput> Feed(std::uint8_t byte, bool selectLine);
+    // Drops a request that stopped half-way.
+    void ResetFrame();
+    bool InFrame() const { return !Frame_.empty(); }
+    // Whether a byte at the start of a frame begins a request (else, without DTR, it is a line select).
+    static bool StartsRequest(std::uint8_t byte);
+
+    // Every request as "SEL 01", "X 11 01 00", "z", "I 05", ... (hex bytes after the letter).
+    std::vector<std::string> Requests;
+
+private:
+    std::vector<SimOutput> Complete();
+    SimOutput Answer(std::string bytes, int extraDelayMs = 0) const;
+    std::string DeviceAnswer(char letter, std::uint8_t address, std::uint8_t command, std::uint8_t parameter,
+                             int& delayMs) const;
+
+    SimLineController& State_;
+    std::string Frame_;
+    bool MemoryEchoed_ = false;
+};
