@@ -12,15 +12,21 @@ IPADR IPADR::FromValue(std::uint32_t networkOrder) {
     return a;
 }
 
-void IPADR::Parse(std::string_view text) {
+bool IPADR::Parse(std::string_view text) {
     std::memset(Byte, 0, sizeof Byte);
     for (int i = 0; i < 4; ++i) {
         const std::size_t dot = text.find('.');
-        Byte[i] = static_cast<std::uint8_t>(IniStrToInt(text.substr(0, dot)));
+        const std::int32_t part = IniStrToInt(text.substr(0, dot));
+        if (part < 0 || part > 255) {
+            std::memset(Byte, 0, sizeof Byte);
+            return false;
+        }
+        Byte[i] = static_cast<std::uint8_t>(part);
         if (dot == std::string_view::npos)
             break;
         text.remove_prefix(dot + 1);
     }
+    return true;
 }
 
 std::string IPADR::ToString() const {
@@ -49,22 +55,29 @@ char HexCharValue(char c) {
     return c;
 }
 
-void MACADR::Parse(std::string_view text) {
+bool MACADR::Parse(std::string_view text) {
     std::memset(Byte, 0, sizeof Byte);
     int index = 0;
+    int digits = 0;
     std::uint8_t current = 0;
     for (const char c : text) {
         const char v = HexCharValue(c);
         if (v != c) {
+            if (++digits > 2) {
+                std::memset(Byte, 0, sizeof Byte);
+                return false;
+            }
             current = static_cast<std::uint8_t>(current << 4 | v);
         } else if (c == '-') {
             Byte[index++] = current;
             current = 0;
+            digits = 0;
             if (index == 6)
-                return;
+                return true;
         }
     }
     Byte[index] = current;
+    return true;
 }
 
 std::string MACADR::ToString() const {

@@ -15,9 +15,10 @@ struct IPADR {
     // From the 32-bit value as it lies in memory (in_addr.s_addr).
     static IPADR FromValue(std::uint32_t networkOrder);
 
-    // Up to four "."-separated decimal parts; each byte keeps the low 8 bits of its part's leading number
-    // (blanks, sign, digits); a missing part is 0, anything after the fourth part is ignored.
-    void Parse(std::string_view text);
+    // Up to four "."-separated decimal parts, each the part's leading number (blanks, sign, digits); a
+    // missing part is 0, anything after the fourth part is ignored. A part outside 0..255 makes the whole
+    // address 0.0.0.0 and the answer false, so a mistyped address never reaches another device.
+    bool Parse(std::string_view text);
     std::string ToString() const;
     // The four bytes as one 32-bit value in memory order (in_addr.s_addr).
     std::uint32_t Value() const;
@@ -33,9 +34,10 @@ struct MACADR {
     MACADR() = default;
     explicit MACADR(std::string_view text) { Parse(text); }
 
-    // Hex digits shift into the current byte (which keeps its last two digits), "-" stores it and moves to
-    // the next one, anything else is skipped; the byte in hand is stored at the end of the text.
-    void Parse(std::string_view text);
+    // Hex digits shift into the current byte, "-" stores it and moves to the next one, anything else is
+    // skipped; the byte in hand is stored at the end of the text. A byte of more than two digits makes the
+    // whole address zero and the answer false.
+    bool Parse(std::string_view text);
     // "00-1A-2B-3C-4D-5E".
     std::string ToString() const;
 

@@ -14,8 +14,9 @@ TEST(IPADR, ParseReadsUpToFourParts) {
         {"192.168.1.20", {192, 168, 1, 20}},
         {"192.168.1", {192, 168, 1, 0}},
         {"10.0.0.1.5", {10, 0, 0, 1}},
-        {"10.0.0.300", {10, 0, 0, 44}},
-        {" 1. -1.2x.+3", {1, 255, 2, 3}},
+        {"10.0.0.300", {0, 0, 0, 0}},
+        {" 1. -1.2x.+3", {0, 0, 0, 0}},
+        {" 1. 7.2x.+3", {1, 7, 2, 3}},
         {"", {0, 0, 0, 0}},
         {"abc", {0, 0, 0, 0}},
         {"..7", {0, 0, 7, 0}},
@@ -54,8 +55,8 @@ TEST(MACADR, ParseOnlyDashSeparates) {
     };
     const Case cases[] = {
         {"00-1a-2b-3c-4d-5e", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}},
-        {"001-2", {0x01, 0x02, 0, 0, 0, 0}},
-        {"00:1a:2b:3c:4d:5e", {0x5E, 0, 0, 0, 0, 0}},
+        {"001-2", {0, 0, 0, 0, 0, 0}},
+        {"00:1a:2b:3c:4d:5e", {0, 0, 0, 0, 0, 0}},
         {"1-2-3-4-5-6-7-8", {1, 2, 3, 4, 5, 6}},
         {"1-2-3-4-5-6", {1, 2, 3, 4, 5, 6}},
         {"a x-Fz", {0x0A, 0x0F, 0, 0, 0, 0}},
@@ -67,6 +68,18 @@ TEST(MACADR, ParseOnlyDashSeparates) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(m.Byte[i], c.Bytes[i]) << c.Text << " byte " << i;
     }
+}
+
+TEST(Addresses, OutOfRangeIsRefusedNotWrapped) {
+    IPADR ip;
+    EXPECT_TRUE(ip.Parse("192.168.1.20"));
+    EXPECT_FALSE(ip.Parse("10.0.0.300"));
+    EXPECT_EQ(ip.ToString(), "0.0.0.0");
+    EXPECT_FALSE(ip.Parse("10.-1.0.1"));
+    MACADR mac;
+    EXPECT_TRUE(mac.Parse("00-1a-2b-3c-4d-5e"));
+    EXPECT_FALSE(mac.Parse("00-1a-2b3-3c-4d-5e"));
+    EXPECT_EQ(mac.ToString(), "00-00-00-00-00-00");
 }
 
 TEST(MACADR, TextAndComparison) {
