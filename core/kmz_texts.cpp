@@ -123,7 +123,7 @@ void KMZTEXTS::Load() {
     const std::string path = MakeProgramPath(FileName);
     if (FileExists(path)) {
         TFastIniFile ini(path);
-        for (int code = 1; code <= 255 && entries.size() < LoadLimit; ++code) {
+        for (int code = 1; code <= 255 && entries.size() < MaxEntries; ++code) {
             const std::string section = std::to_string(code);
             if (!ini.SectionExists(section))
                 continue;

@@ -8,9 +8,8 @@
 
 class KMZTEXTS {
 public:
-    static constexpr std::size_t MaxEntries = 128;
-    static constexpr std::size_t LoadLimit = 127; // entries taken from the file
-    static constexpr std::size_t TextSize = 64;   // 63 characters
+    static constexpr std::size_t MaxEntries = 128; // entries taken from the file
+    static constexpr std::size_t TextSize = 64;    // 63 characters
 
     struct Entry {
         std::uint8_t Code = 0;
@@ -20,7 +19,7 @@ public:
 
     // Empty table.
     void Clear();
-    // Clear, then one entry per section "1".."255" of "Укл.ini" that exists, in code order, at most 127.
+    // Clear, then one entry per section "1".."255" of "Укл.ini" that exists, in code order, at most 128.
     // A missing file leaves the table empty.
     void Load();
     // Text of the first loaded entry with the code, else of the built-in one, else "Неизвестная ошибка".

@@ -64,7 +64,7 @@ TEST_F(DeviceFiles, ControllerErrorFileOverridesByCode) {
     EXPECT_EQ(KmzTexts.Text(41), "Отсутствует 24В");
 }
 
-TEST_F(DeviceFiles, ControllerErrorFileKeepsAtMost127EntriesOf63Characters) {
+TEST_F(DeviceFiles, ControllerErrorFileKeepsAtMost128EntriesOf63Characters) {
     std::string text;
     for (int code = 1; code <= 255; ++code)
         text += "[" + std::to_string(code) + "]\r\nText=Код " + std::to_string(code) + "\r\n";
@@ -75,9 +75,10 @@ TEST_F(DeviceFiles, ControllerErrorFileKeepsAtMost127EntriesOf63Characters) {
     text.replace(text.find("Text=Код 2\r"), std::string("Text=Код 2").size(), "Text=" + longText);
     WriteFile("Укл.ini", text);
     KmzTexts.Load();
-    EXPECT_EQ(KmzTexts.Count(), 127u);
+    EXPECT_EQ(KmzTexts.Count(), 128u);
     EXPECT_EQ(KmzTexts.Text(127), "Код 127");
-    EXPECT_EQ(KmzTexts.Text(128), "Неизвестная ошибка");
+    EXPECT_EQ(KmzTexts.Text(128), "Код 128"); // the table's last entry
+    EXPECT_EQ(KmzTexts.Text(129), "Неизвестная ошибка");
     EXPECT_EQ(KmzTexts.Text(255), "Нет связи по последовательному интерфейсу с УКЛ");
     EXPECT_EQ(KmzTexts.Text(2), Utf8Truncate(longText, 63));
 }

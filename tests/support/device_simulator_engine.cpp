@@ -64,6 +64,11 @@ const SimDevice* SimLineController::FindDevice(std::uint8_t line, std::uint8_t a
     return it == Devices.end() ? nullptr : &it->second;
 }
 
+SimDevice* SimLineController::FindDevice(std::uint8_t line, std::uint8_t address) {
+    const auto it = Devices.find({line, address});
+    return it == Devices.end() ? nullptr : &it->second;
+}
+
 bool LineControllerEngine::StartsRequest(std::uint8_t byte) {
     return RequestLength(byte) != 0;
 }
@@ -97,15 +102,17 @@ SimOutput LineControllerEngine::Answer(std::string bytes, int extraDelayMs) cons
 }
 
 std::string LineControllerEngine::DeviceAnswer(char letter, std::uint8_t address, std::uint8_t command,
-                                               std::uint8_t parameter, int& delayMs) const {
+                                               std::uint8_t parameter, int& delayMs) {
     std::string answer(1, letter);
-    const SimDevice* device = State_.FindDevice(State_.SelectedLine, address);
+    SimDevice* device = State_.FindDevice(State_.SelectedLine, address);
     if (!device) {
         answer += std::string(3, '\0'); // status 0: nobody answered
         return answer;
     }
     delayMs = device->DelayMs;
-    const SimWord word = device->Answer(command, parameter);
+    // A silent device did not hear the request either.
+    const SimWord word =
+        device->Status == 0 ? device->Answer(command, parameter) : device->Reply(command, parameter);
     answer += static_cast<char>(device->Status);
     answer += static_cast<char>(word.High);
     answer += static_cast<char>(word.Low);

@@ -17,6 +17,24 @@ struct SimWord {
     bool operator==(const SimWord&) const = default;
 };
 
+// What a lift controller keeps between requests: the place in its service dialogue (commands 19, 20, 21)
+// and the addresses given to the word and configuration commands.
+struct SimDeviceSession {
+    std::uint8_t LastStepCommand = 21; // 20 or 21; the same command again is a repeat, answered again
+    SimWord LastStepAnswer;
+    bool ReplyDue = false; // the next step carries the reply to this one, acknowledged
+    std::uint8_t Reply = 0;
+    std::uint8_t Operand = 0; // the service byte whose operand comes next; 0: a service byte comes next
+    std::uint8_t Register = 0;
+    bool WriteArmed = false; // F2 confirmed the register selected by F0
+    std::uint8_t AddressHigh = 0, AddressLow = 0, WordLow = 0;
+    int Steps = 0; // service steps since the last synchronisation
+    std::uint8_t ConfigIndex = 0;
+    std::uint16_t WordAddress = 0;
+    std::uint8_t WordHigh = 0;
+    std::map<std::uint8_t, std::size_t> SequenceNext;
+};
+
 // One device on a line (a lift block with its lift controller).
 struct SimDevice {
     std::string Name;
@@ -29,8 +47,27 @@ struct SimDevice {
     std::map<std::uint8_t, std::uint8_t> Parameters; // command 4 n: acknowledged (High 1), the value in Low
     std::array<std::uint8_t, 7> Block = {0, 0, 0, 0, 0, 0, 0xE0}; // 'F' fast block read
 
+    // The lift controller's commands, unless Commands, CommandParams or Sequences answer them:
+    // 19 starts the service dialogue and 20, 21 carry its bytes (registers read and written, relays in
+    // register 45, the memory dump, words); 100 reads and 101 writes a configuration byte; 120, 121 read and
+    // 122, 123 write a word.
+    std::array<std::uint8_t, 256> ServiceRegisters{};
+    std::map<std::uint16_t, std::uint16_t> Words; // 0 where not set
+    std::array<std::uint8_t, 256> Config{};
+    // Answers of a command in turn, from the first again after the last.
+    std::map<std::uint8_t, std::vector<SimWord>> Sequences;
+    // The answer of the n-th service step after the synchronisation (from 0) in place of the real one.
+    std::map<int, SimWord> ServiceAnswers;
+    SimDeviceSession Session;
+
     // The answer to a command; an unknown command answers 0, 0.
     SimWord Answer(std::uint8_t command, std::uint8_t parameter) const;
+    // The same, with the commands that change the device or depend on what came before.
+    SimWord Reply(std::uint8_t command, std::uint8_t parameter);
+
+private:
+    SimWord ServiceStep(std::uint8_t command, std::uint8_t byte);
+    std::uint8_t ServiceByte(std::uint8_t byte);
 };
 
 // Misbehaviour of the line controller, applied to every answer while set.
@@ -64,6 +101,7 @@ struct SimLineController {
 
     SimDevice& Device(std::uint8_t line, std::uint8_t address) { return Devices[{line, address}]; }
     const SimDevice* FindDevice(std::uint8_t line, std::uint8_t address) const;
+    SimDevice* FindDevice(std::uint8_t line, std::uint8_t address);
 };
 
 struct SimOutput {
@@ -90,7 +128,7 @@ private:
     std::vector<SimOutput> Complete();
     SimOutput Answer(std::string bytes, int extraDelayMs = 0) const;
     std::string DeviceAnswer(char letter, std::uint8_t address, std::uint8_t command, std::uint8_t parameter,
-                             int& delayMs) const;
+                             int& delayMs);
 
     SimLineController& State_;
     std::string Frame_;
