@@ -111,8 +111,13 @@ std::string LineControllerEngine::DeviceAnswer(char letter, std::uint8_t address
     }
     delayMs = device->DelayMs;
     // A silent device did not hear the request either.
-    const SimWord word =
-        device->Status == 0 ? device->Answer(command, parameter) : device->Reply(command, parameter);
+    SimWord word;
+    if (device->Status == 0)
+        word = device->Answer(command, parameter);
+    else if (const std::optional<SimWord> loaded = device->Firmware.Reply(*device, command, parameter))
+        word = *loaded;
+    else
+        word = device->Reply(command, parameter);
     answer += static_cast<char>(device->Status);
     answer += static_cast<char>(word.High);
     answer += static_cast<char>(word.Low);

@@ -2,6 +2,8 @@
 // The simulated line controller: its state, the devices behind it, and the byte machine that reads the
 // workstation's requests and makes the answers. No I/O and no clock: bytes in, answers (with their delays)
 // out. DeviceSimulator runs it on a pseudo-terminal.
+#include "tests/support/device_simulator_firmware.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -46,6 +48,8 @@ struct SimDevice {
     std::map<std::pair<std::uint8_t, std::uint8_t>, SimWord> CommandParams; // one parameter; first choice
     std::map<std::uint8_t, std::uint8_t> Parameters; // command 4 n: acknowledged (High 1), the value in Low
     std::array<std::uint8_t, 7> Block = {0, 0, 0, 0, 0, 0, 0xE0}; // 'F' fast block read
+    // Answers to the data frames (CMD4) of the network lines, by command; no entry answers no bytes.
+    std::map<std::uint8_t, std::vector<std::uint8_t>> Data;
 
     // The lift controller's commands, unless Commands, CommandParams or Sequences answer them:
     // 19 starts the service dialogue and 20, 21 carry its bytes (registers read and written, relays in
@@ -59,6 +63,8 @@ struct SimDevice {
     // The answer of the n-th service step after the synchronisation (from 0) in place of the real one.
     std::map<int, SimWord> ServiceAnswers;
     SimDeviceSession Session;
+    // The loaders for firmware updates; they answer first when enabled.
+    SimFirmware Firmware;
 
     // The answer to a command; an unknown command answers 0, 0.
     SimWord Answer(std::uint8_t command, std::uint8_t parameter) const;
