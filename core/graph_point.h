@@ -228,6 +228,16 @@ public:
     // Runs the click program once; true when it was loaded and run.
     bool RunClickProgram() const;
 
+    // Line access (core/line_access.cpp).
+    // The blink phase of the record's line; a random 0 or 1 when no polling thread serves it.
+    bool BlinkPhase() const;
+    // The line must be locked: switches the panel and measures its level; the level stays in the
+    // line's last answer (high byte). False without an answer or a valid measurement.
+    bool ReadPanelLevel(std::uint8_t switchValue);
+    // Measures a panel of a block with digital sound (panel type 0: the record's own panel) at switch
+    // values 1 and 0; true when both levels were measured.
+    bool TestPanel(int panelType, int& difference, int& levelAt0, int& levelAt1);
+
     // Caption content and style by kind; called by SetName and SetType.
     void UpdateCaption();
 

@@ -51,4 +51,6 @@ public:
 };
 
 // The transport of a line kind (0..4, the key Remote of "Cmv.ini"); null for a kind without one.
-std::unique_ptr<LineTransport> MakeLineTransport(int kind, const std::string& host, int udpPort);
+// localInterface: local address of the UDP links (the LocalNetInterface setting; empty = any interface).
+std::unique_ptr<LineTransport> MakeLineTransport(int kind, const std::string& host, int udpPort,
+                                                 const std::string& localInterface = {});

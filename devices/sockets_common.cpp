@@ -69,8 +69,8 @@ int WaitSocket(int socket, bool read, bool write, bool error, int timeoutMs) {
         timeoutMs = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int wait = left.count() < 0 ? 0 : static_cast<int>(left.count());
         if (events == 0) {
             // Nothing asked: the wait only passes the time.

@@ -262,8 +262,8 @@ TEST(SerialLineKinds, DataFramesAndUnknownKinds) {
     EXPECT_EQ(serial.Error, 5); // untouched on the serial kinds
     EXPECT_EQ(serial.ErrorText(), "CRC Ошибка");
 
-    // Kinds without a transport yet, and unknown kinds: nothing is created.
-    for (int kind : {1, 2, 3, 4, 9}) {
+    // Unknown kinds: nothing is created (kinds 1..4 are tested with their transports in devices_network).
+    for (int kind : {5, 9, -1}) {
         LIFTBLOCK block;
         block.Init(kind, "127.0.0.1", 2000, false);
         EXPECT_FALSE(block.Open(0)) << kind;

@@ -84,6 +84,16 @@ public:
                 if (value.empty() || value.find('/') != std::string::npos || value == "." || value == "..")
                     return Fail(s.Name(), key, "a file name without folders expected");
                 scenario.Link = (folder / value).string();
+            } else if (IniNamesEqual(key, "Transport")) {
+                const auto link = SimLinkNamed(value);
+                if (!link)
+                    return Fail(s.Name(), key, "pty, udp, gateway or head expected");
+                scenario.Transport = *link;
+            } else if (IniNamesEqual(key, "Port") || IniNamesEqual(key, "TextPort")) {
+                const auto n = Decimal(value, 0, 65535);
+                if (!n)
+                    return Fail(s.Name(), key, "a port 0..65535 expected");
+                (IniNamesEqual(key, "Port") ? scenario.Port : scenario.TextPort) = static_cast<int>(*n);
             } else if (!Comment(key)) {
                 return Fail(s.Name(), key, "unknown key");
             }
@@ -152,6 +162,12 @@ public:
                 if (!bytes || bytes->size() != d.Block.size())
                     return Fail(s.Name(), key, "seven hexadecimal bytes expected");
                 std::copy(bytes->begin(), bytes->end(), d.Block.begin());
+            } else if (const auto number = After(key, "Data")) {
+                const auto command = Decimal(*number, 0, 255);
+                const auto bytes = HexBytes(value);
+                if (!command || !bytes || bytes->size() > 63)
+                    return Fail(s.Name(), key, "Data<0..255>=<up to 63 hexadecimal bytes> expected");
+                d.Data[static_cast<std::uint8_t>(*command)] = *bytes;
             } else if (const auto number = After(key, "Parameter")) {
                 const auto n = Decimal(*number, 0, 255);
                 const auto v = Decimal(value, 0, 255);

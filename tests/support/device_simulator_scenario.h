@@ -5,7 +5,10 @@
 //
 //   [Simulator]
 //   Link=devsim.tty            symbolic link to the pseudo-terminal, made beside the scenario file
-//   [LineController]
+//   Transport=pty              pty, udp (a serial-to-UDP converter), gateway, head (network line head on a
+//                              pseudo-terminal)
+//   Port=0                     UDP port of the converter or of the gateway's line 0 (line n: Port + n); 0 =
+//   any TextPort=0                 TCP port of the gateway's text commands; 0 = any [LineController]
 //   Version=33                 'V' answer (0x21: version 2.1); LineCurrent=, LineTest= likewise
 //   Registers=00 11 22         'M' registers from 0
 //   Query=01 00 00             'z' answer: status, then the two data bytes
@@ -18,13 +21,18 @@
 //   Command2.3=00 15           answer to command 2 with parameter 3
 //   Parameter101=150           controller parameter 101 (command 4), acknowledged
 //   Block=00 00 00 00 00 00 E0 the seven bytes of a fast block read
+//   Data24=09 08               answer bytes of a data frame (CMD4) with command 24, on the network lines
 #include "tests/support/device_simulator_engine.h"
+#include "tests/support/device_simulator_net_state.h"
 
 #include <string>
 
 struct SimScenario {
     SimLineController Controller;
     std::string Link; // full path of the link to make; empty = none
+    SimLink Transport = SimLink::Pty;
+    int Port = 0;
+    int TextPort = 0;
 };
 
 // False with a message naming the section and key when the file is missing or a value is wrong.

@@ -1,0 +1,29 @@
+#include "core/main_window_services.h"
+
+#include "core/point_list.h"
+
+std::atomic<HWND> LiftMain{0};
+
+bool PostMainCommand(WPARAM argument, LPARAM code) {
+    const HWND window = LiftMain.load();
+    return window != 0 && PostMessage(window, WM_MAIN_COMMAND, argument, code);
+}
+
+bool PostObjectState(const TGraphPoint& record, std::size_t index) {
+    const HWND owner = record.Owner;
+    return owner != 0 && PostMessage(owner, WM_OBJECT_STATE, record.Id, static_cast<LPARAM>(index));
+}
+
+std::shared_ptr<TGraphPoint> ObjectOfStateMessage(WPARAM wParam, LPARAM lParam) {
+    if (lParam < 0 || wParam > UINT32_MAX)
+        return nullptr;
+    return PointList.Get(static_cast<std::size_t>(lParam), static_cast<TPointId>(wParam));
+}
+
+void NorvekSendObjectEvent(TGraphPoint&, int, std::int32_t) {}
+
+void NorvekSendObjectValue(TGraphPoint&, int, std::int32_t, TDateTime) {}
+
+void NorvekSendLightState(TGraphPoint&, std::int32_t) {}
+
+void NorvekSendLimitEvent(TGraphPoint&, float) {}

@@ -1,0 +1,7 @@
+#pragma once
+// Trace lines of the network line drivers: appended with a time stamp and CR LF to "Debug\Stream<n>.log" in
+// the program folder, in Windows-1251, the same way as the serial port's traces. Nothing is written for
+// stream 0 or when the "Debug" folder does not exist.
+#include <string>
+
+void WriteStreamTrace(int stream, const std::string& line);
