@@ -193,8 +193,9 @@ TEST_F(PollingTest, DevicesOfALineThatCannotOpenLoseTheirLink) {
     Threads.ResumeAll();
 
     ASSERT_TRUE(window.PumpUntil([&] { return (point->NewState & NoAnswerBit) != 0; }, 60000));
-    EXPECT_GE(window.MainCommands(MC_LAMP_ERROR, 0), 8);
-    EXPECT_GE(ObjectStates(point), 8);
+    // The record changes before its messages are pumped: wait for the messages too.
+    EXPECT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_ERROR, 0) >= 8; }, 10000));
+    EXPECT_TRUE(window.PumpUntil([&] { return ObjectStates(point) >= 8; }, 10000));
     EXPECT_EQ(point->AnswerHistory & 0xFF, 0u);
 
     DeviceSimulator sim; // a port without modem lines: the simulator tells the select byte by its value
