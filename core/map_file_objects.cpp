@@ -297,9 +297,8 @@ void SetOwnedWhenPresent(MapSectionReader& in, std::string_view key, TGraphPoint
 } // namespace
 
 void SAVELOADFILE::WriteObject(const TGraphPoint& record, std::int32_t originX, std::int32_t originY) {
-    TFastIniFile& ini = *Ini_;
-    ini.CurrentSection = SectionName("OBJECT", SectionNumber++);
-    MapSectionWriter out(ini);
+    Ini_->CurrentSection = SectionName("OBJECT", SectionNumber++);
+    MapSectionWriter out(SectionForWrite(Ini_->CurrentSection));
     const std::uint8_t kind = record.Type;
 
     out.Text("TextType", KindLongName(kind));
@@ -342,7 +341,7 @@ void SAVELOADFILE::WriteObject(const TGraphPoint& record, std::int32_t originX, 
 }
 
 std::unique_ptr<TGraphPoint> SAVELOADFILE::ReadObject() {
-    MapSectionReader in(*Ini_);
+    MapSectionReader in(FindSection(Ini_->CurrentSection));
 
     const std::uint16_t type = in.U16("Type");
     if (type > 255)

@@ -281,3 +281,73 @@ void TText::SwapColors() {
     Label_->SetColor(Label_->FontColor());
     Label_->SetFontColor(color);
 }
+
+// Map file fields
+
+void ApplyTextFields(TText& text, const TTextFields& fields) {
+    text.Visible = fields.Visible;
+    text.MapIndex = fields.MapIndex;
+    text.SetProgName(fields.ProgName);
+    text.Action = fields.Action;
+    text.ActionParam = fields.ActionParam;
+    text.SetBasic(fields.Basic);
+    text.SetVideoTag(fields.VideoTag);
+    TMapLabel* label = text.Label();
+    if (!label)
+        return;
+    label->SetCaption(QString::fromStdString(fields.Text));
+    label->setGeometry(fields.Left, fields.Top, fields.Width, fields.Height);
+    label->SetAlignment(fields.Alignment);
+    label->SetLayout(fields.Layout);
+    label->SetAutoSize(fields.AutoSize);
+    label->SetTransparent(fields.Transparent);
+    label->SetWordWrap(fields.WordWrap);
+    label->SetColor(fields.Color);
+    label->SetFontColor(fields.FontColor);
+    label->SetFontHeight(fields.FontHeight);
+    label->SetFontName(fields.FontName);
+    label->SetFontSize(fields.FontSize);
+    label->SetBold(fields.Bold);
+    label->SetItalic(fields.Italic);
+    label->SetUnderline(fields.Underline);
+    label->SetStrikeOut(fields.StrikeOut);
+    label->SetCharset(fields.Charset);
+    label->SetPitch(fields.Pitch);
+}
+
+TTextFields TextFieldsOf(const TText& text) {
+    TTextFields fields;
+    fields.Visible = text.Visible;
+    fields.MapIndex = text.MapIndex;
+    fields.ProgName = text.GetProgName();
+    fields.Action = text.Action;
+    fields.ActionParam = text.ActionParam;
+    fields.Basic = text.GetBasic();
+    fields.VideoTag = text.GetVideoTag();
+    const TMapLabel* label = text.Label();
+    if (!label)
+        return fields;
+    fields.Text = label->Caption().toStdString();
+    fields.Shown = label->isVisible();
+    fields.Top = label->y();
+    fields.Left = label->x();
+    fields.Width = label->width();
+    fields.Height = label->height();
+    fields.Alignment = label->Alignment();
+    fields.Layout = label->Layout();
+    fields.AutoSize = label->AutoSize();
+    fields.Transparent = label->Transparent();
+    fields.WordWrap = label->WordWrap();
+    fields.Color = label->Color();
+    fields.FontColor = label->FontColor();
+    fields.FontHeight = label->FontHeight();
+    fields.FontName = label->FontName();
+    fields.FontSize = label->FontSize();
+    fields.Bold = label->Bold();
+    fields.Italic = label->Italic();
+    fields.Underline = label->Underline();
+    fields.StrikeOut = label->StrikeOut();
+    fields.Charset = label->Charset();
+    fields.Pitch = label->Pitch();
+    return fields;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Free texts of the map: a label with the look that the map file stores, and the text record that owns it
 // with its program name, page and click action.
+#include "core/map_page_text.h"
 #include "core/shared_value.h"
 
 #include <QLabel>
@@ -139,3 +140,10 @@ private:
     std::string ProgName_, Basic_, VideoTag_;
     bool Selected_ = false;
 };
+
+// Gives the text and its label the fields read from a map file, in the file's order: the font size comes
+// after the font height and wins, each style is set or cleared. The label's parent and visibility stay the
+// caller's.
+void ApplyTextFields(TText& text, const TTextFields& fields);
+// The fields of the text and its label as the map file stores them.
+TTextFields TextFieldsOf(const TText& text);
