@@ -11,7 +11,7 @@ namespace {
 
 struct Conversion {
     std::size_t Length = 0; // characters of the template it takes, '%' included
-    std::string Spec;       // flags, width and precision, as printf reads them
+    std::string Flags;       // flags, width and precision, as printf reads them
     char Type = 0;
 };
 
@@ -35,12 +35,12 @@ std::optional<Conversion> ParseConversion(std::string_view s) {
     Conversion c;
     std::size_t i = 1;
     while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos)
-        c.Spec += s[i++];
-    if (c.Spec.size() > 5 || !ReadNumber(s, i, c.Spec))
+        c.Flags += s[i++];
+    if (c.Flags.size() > 5 || !ReadNumber(s, i, c.Flags))
         return std::nullopt;
     if (i < s.size() && s[i] == '.') {
-        c.Spec += s[i++];
-        if (!ReadNumber(s, i, c.Spec))
+        c.Flags += s[i++];
+        if (!ReadNumber(s, i, c.Flags))
             return std::nullopt;
     }
     while (i < s.size() && (s[i] == 'h' || s[i] == 'l' || s[i] == 'L'))
@@ -73,7 +73,7 @@ template <class T> std::string Print(const std::string& format, T value) {
 }
 
 std::string PrintValue(const Conversion& c, double value) {
-    const std::string format = "%" + c.Spec + c.Type;
+    const std::string format = "%" + c.Flags + c.Type;
     switch (c.Type) {
     case 'd':
     case 'i':

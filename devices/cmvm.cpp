@@ -30,34 +30,9 @@ CMVM::~CMVM() {
 }
 
 std::string CMVM::ErrorText(int code) {
-    switch (code) {
-    case NoError:
-        return "Нет ошибок";
-    case NotOpen:
-        return "ЦМВ не открыт";
-    case SendFailed:
-        return "Не удалось послать";
-    case ReadFailed:
-        return "Не удалось прочитать";
-    case TooMuchData:
-        return "Слишком много данных";
-    case NoData:
-        return "Нет данных";
-    case TimedOut:
-        return "Таймаут";
-    case NoEsc:
-        return "Не найден ESC";
-    case WrongId:
-        return "Ошибка ID";
-    case BadChecksum:
-        return "Ошибка KS";
-    case NoDeviceAnswer:
-        return "Нет ZYL ответа";
-    case NoRsAnswer:
+    if (code == NoRsAnswer)
         return "Нет ответа по RS-232";
-    default:
-        return "Неизвестная ошибка";
-    }
+    return NetworkLineErrorText(code, "ЦМВ не открыт");
 }
 
 void CMVM::TraceWrite() {

@@ -25,32 +25,7 @@ ZUL73GW::ZUL73GW(const std::string& host, int udpPort, const std::string& localI
     : Host(host.substr(0, MaxHostLength)), UdpPort(udpPort), LocalInterface(localInterface) {}
 
 std::string ZUL73GW::ErrorText(int code) {
-    switch (code) {
-    case NoError:
-        return "Нет ошибок";
-    case NotOpen:
-        return "Шлюз не открыт";
-    case SendFailed:
-        return "Не удалось послать";
-    case ReadFailed:
-        return "Не удалось прочитать";
-    case TooMuchData:
-        return "Слишком много данных";
-    case NoData:
-        return "Нет данных";
-    case TimedOut:
-        return "Таймаут";
-    case NoEsc:
-        return "Не найден ESC";
-    case WrongId:
-        return "Ошибка ID";
-    case BadChecksum:
-        return "Ошибка KS";
-    case NoDeviceAnswer:
-        return "Нет ZYL ответа";
-    default:
-        return "Неизвестная ошибка";
-    }
+    return NetworkLineErrorText(code, "Шлюз не открыт");
 }
 
 void ZUL73GW::TraceWrite() {

@@ -15,3 +15,22 @@ void WriteStreamTrace(int stream, const std::string& line) {
         Utf8ToCp1251(FormatDateTime("dd.mm.yyyy hh:nn:ss", Now()) + ": " + line + "\r\n");
     file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
 }
+
+std::string NetworkLineErrorText(int code, const char* notOpen) {
+    static const char* const texts[] = {"Нет ошибок",
+                                        nullptr,
+                                        "Не удалось послать",
+                                        "Не удалось прочитать",
+                                        "Слишком много данных",
+                                        "Нет данных",
+                                        "Таймаут",
+                                        "Не найден ESC",
+                                        "Ошибка ID",
+                                        "Ошибка KS",
+                                        "Нет ZYL ответа"};
+    if (code == 1)
+        return notOpen;
+    if (code < 0 || code >= static_cast<int>(sizeof texts / sizeof texts[0]))
+        return "Неизвестная ошибка";
+    return texts[code];
+}

@@ -5,3 +5,6 @@
 #include <string>
 
 void WriteStreamTrace(int stream, const std::string& line);
+
+// Texts of the error codes 0..10 that the gateway and the network line head share; notOpen names the device.
+std::string NetworkLineErrorText(int code, const char* notOpen);
