@@ -1,5 +1,6 @@
 #include "journal/journal_texts.h"
 
+#include "core/device_state.h"
 #include "core/lift_fault_text.h"
 #include "journal/journal_kinds.h"
 
@@ -12,28 +13,6 @@ template <typename... Args> std::string Format(const char* format, Args... args)
     char buf[128];
     std::snprintf(buf, sizeof buf, format, args...);
     return buf;
-}
-
-const char* LiftModeText(int mode) {
-    static const char* const texts[16] = {
-        "Все в порядке",
-        "Нет движения на бол. скорости",
-        "Нет движения на мал. скорости",
-        "Устройство безопасности",
-        "Ошибка фаз ABC",
-        "Движение без двигателя",
-        "Команда из диспетчерской",
-        "Перегревание электродвигателя",
-        "Лифт обесточен",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-    };
-    return texts[mode & 15];
 }
 
 const char* TalkTargetText(std::int32_t value) {
@@ -155,7 +134,7 @@ std::string JournalDetailText(const JOURNALREC& r) {
         return LiftFaultText(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
                              static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24));
     case JK_SAFETY_TRIP:
-        return LiftModeText(v & 15);
+        return LiftControllerModeText(v & 15);
     case JK_NO_POWER:
     case JK_NO_ANSWER:
         return v != 0 ? "ОК" : "";
