@@ -150,6 +150,9 @@ struct TKindValues {
     SharedValue<std::uint8_t> Device;    // key "Device"
     SharedValue<std::uint8_t> OprosTime; // key "OprosTime"
     SharedValue<std::uint8_t> PollCountdown;
+    // The read period in force when the meter type needs a longer one than OprosTime (0 = none); the
+    // poll reads at the larger of the two and leaves OprosTime as the map set it.
+    SharedValue<std::uint8_t> ReadPeriod;
     SharedValue<std::int32_t> Id; // key "Id"
     SharedValue<std::uint8_t> StatusByte;
     SharedValue<std::uint8_t> Aux1;

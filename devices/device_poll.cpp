@@ -7,8 +7,11 @@
 #include "core/point_list.h"
 #include "core/settings.h"
 #include "devices/com_thread.h"
+#include "devices/derived_poll.h"
 #include "devices/device_poll_bits.h"
+#include "devices/duplex_poll.h"
 #include "devices/lift_block_poll.h"
+#include "devices/other_device_poll.h"
 #include "devices/threads_registry.h"
 
 namespace {
@@ -132,12 +135,33 @@ void PollLiftBlockForm(ComThread& thread) {
 
 } // namespace
 
-LineDeviceHandler CommonFormHandler(std::uint8_t) {
-    return nullptr;
+LineDeviceHandler CommonFormHandler(std::uint8_t kind) {
+    switch (kind) {
+    case 6:
+        return PollAnalogBlock;
+    case 7:
+        return PollQemBlock;
+    case 8:
+        return PollConcentrator;
+    case KindDuplexBlock:
+        return PollDuplexBlock;
+    case 13:
+        return PollLevelMeter;
+    case 14:
+        return PollCallPoint;
+    case 19:
+        return PollFqtConcentrator;
+    case 22:
+        return PollEmergencyBlock;
+    case 23:
+        return PollPanelBlock;
+    default:
+        return nullptr;
+    }
 }
 
-DerivedHandler DerivedKindHandler(std::uint8_t) {
-    return nullptr;
+DerivedHandler DerivedKindHandler(std::uint8_t kind) {
+    return DerivedPollOf(kind);
 }
 
 bool HasLinePoll(std::uint8_t kind) {

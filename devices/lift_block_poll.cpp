@@ -7,7 +7,9 @@
 #include "devices/com_thread.h"
 #include "devices/device_poll.h"
 #include "devices/device_poll_bits.h"
+#include "devices/input_table_poll.h"
 #include "devices/line_commands.h"
+#include "devices/serial_lift_poll.h"
 
 #include <array>
 
@@ -274,11 +276,11 @@ int PollLiftBlock(ComThread& thread) {
             point.ModelCode = block.AnswerHigh;
     }
     const std::uint32_t attrib = point.Attrib;
-    // Lifts read through an input table and serial lifts of types 0..4 have polls of their own, which
-    // are not built yet: such a block is left alone.
-    if ((attrib & AttribBit::InputTable) ||
-        ((attrib & AttribBit::SerialLift) && point.KindArea.GetSerialType() <= 4))
-        return LiftPoll::BlockSilent;
+    // Lifts read through an input table and serial lifts of types 0..4 have polls of their own.
+    if (attrib & AttribBit::InputTable)
+        return PollAbliftLift(thread);
+    if ((attrib & AttribBit::SerialLift) && point.KindArea.GetSerialType() <= SerialLiftType::Last)
+        return PollSerialLift(thread);
     const int status = ReadStatus(thread);
     if (status != LiftPoll::Answered)
         return status;

@@ -27,6 +27,10 @@ bool TakesOperand(std::uint8_t byte) {
 SimWord SimDevice::Reply(std::uint8_t command, std::uint8_t parameter) {
     if (CommandParams.contains({command, parameter}))
         return Answer(command, parameter);
+    if (SerialPeer) {
+        if (const std::optional<SimWord> word = SerialPeer->Reply(command, parameter))
+            return *word;
+    }
     if (const auto it = Sequences.find(command); it != Sequences.end() && !it->second.empty()) {
         std::size_t& next = Session.SequenceNext[command];
         const SimWord word = it->second[next % it->second.size()];

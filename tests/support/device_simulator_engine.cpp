@@ -112,13 +112,16 @@ std::string LineControllerEngine::DeviceAnswer(char letter, std::uint8_t address
     delayMs = device->DelayMs;
     // A silent device did not hear the request either.
     SimWord word;
+    std::uint8_t status = device->Status;
     if (device->Status == 0)
         word = device->Answer(command, parameter);
-    else if (const std::optional<SimWord> loaded = device->Firmware.Reply(*device, command, parameter))
+    else if (const std::optional<SimWord> loaded = device->Firmware.Reply(*device, command, parameter)) {
         word = *loaded;
-    else
-        word = device->Reply(command, parameter);
-    answer += static_cast<char>(device->Status);
+        status = device->Status; // the loader may have fallen silent
+    } else {
+        word = device->Reply(command, parameter, status);
+    }
+    answer += static_cast<char>(status);
     answer += static_cast<char>(word.High);
     answer += static_cast<char>(word.Low);
     return answer;

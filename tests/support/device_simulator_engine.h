@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,31 @@ struct SimWord {
     std::uint8_t High = 0;
     std::uint8_t Low = 0;
     bool operator==(const SimWord&) const = default;
+};
+
+// A device wired to the serial port of a block (a lift controller of another maker, a meter): it hears
+// what the block passes to it through its byte channel and the data frames of the network lines. Called
+// under the simulator's lock.
+class SimSerialPeer {
+public:
+    virtual ~SimSerialPeer() = default;
+    // A command of the block; none: the device's own tables answer it.
+    virtual std::optional<SimWord> Reply(std::uint8_t command, std::uint8_t parameter) = 0;
+    // A data frame (CMD4); none: the device's Data table answers it.
+    virtual std::optional<std::vector<std::uint8_t>> Data(std::uint8_t command,
+                                                          std::span<const std::uint8_t> data) = 0;
+};
+
+// The firmware of a block of its own kind (tests/support/device_simulator_line_blocks.h and the like): it
+// answers the block's requests before the device's tables do (but after CommandParams). Called under the
+// simulator's lock.
+class SimBehaviour {
+public:
+    virtual ~SimBehaviour() = default;
+    // The answer to a request; none: the device's tables answer it. status: what the line controller
+    // reports for the request, the device's Status unless changed here (0: the device did not answer).
+    virtual std::optional<SimWord> Reply(std::uint8_t command, std::uint8_t parameter,
+                                         std::uint8_t& status) = 0;
 };
 
 // What a lift controller keeps between requests: the place in its service dialogue (commands 19, 20, 21)
@@ -65,11 +93,17 @@ struct SimDevice {
     SimDeviceSession Session;
     // The loaders for firmware updates; they answer first when enabled.
     SimFirmware Firmware;
+    // What is wired to the block's serial port; it answers before the tables (but after CommandParams).
+    std::shared_ptr<SimSerialPeer> SerialPeer;
+    // The block's own firmware; it answers first of all but CommandParams.
+    std::shared_ptr<SimBehaviour> Behaviour;
 
     // The answer to a command; an unknown command answers 0, 0.
     SimWord Answer(std::uint8_t command, std::uint8_t parameter) const;
     // The same, with the commands that change the device or depend on what came before.
     SimWord Reply(std::uint8_t command, std::uint8_t parameter);
+    // The same through Behaviour first, which may change the status the line controller reports.
+    SimWord Reply(std::uint8_t command, std::uint8_t parameter, std::uint8_t& status);
 
 private:
     SimWord ServiceStep(std::uint8_t command, std::uint8_t byte);

@@ -206,7 +206,12 @@ std::vector<SimOutput> NetFrameEngine::Cmd4() {
     int delay = State_.DelayMs;
     std::string data;
     if (const SimDevice* device = State_.FindDevice(Line_, address)) {
-        if (const auto it = device->Data.find(command); it != device->Data.end())
+        std::optional<std::vector<std::uint8_t>> peer;
+        if (device->SerialPeer)
+            peer = device->SerialPeer->Data(command, Bytes(f).subspan(6, count));
+        if (peer)
+            data.assign(peer->begin(), peer->end());
+        else if (const auto it = device->Data.find(command); it != device->Data.end())
             data.assign(it->second.begin(), it->second.end());
         if (data.size() > Cmd4MaxAnswerData)
             data.resize(Cmd4MaxAnswerData);

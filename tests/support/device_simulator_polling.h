@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,12 +59,13 @@ public:
         UINT Msg = 0;
         WPARAM WParam = 0;
         LPARAM LParam = 0;
+        std::string Text; // the text the message carried, if any
     };
 
     RecordingWindow() {
         Handle = RegisterWindow(
             [this](Message& m) {
-                Messages.push_back({m.Msg, m.WParam, m.LParam});
+                Messages.push_back({m.Msg, m.WParam, m.LParam, m.Text ? *m.Text : std::string()});
                 return LRESULT{0};
             },
             Queue);
