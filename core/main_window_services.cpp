@@ -1,8 +1,27 @@
 #include "core/main_window_services.h"
 
 #include "core/point_list.h"
+#include "core/settings.h"
+#include "platform/screen_saver.h"
 
 std::atomic<HWND> LiftMain{0};
+
+std::atomic<std::int32_t> StartupMuteCounter{0};
+
+std::array<std::atomic<std::int8_t>, 256> MotorTemperatureLimits;
+
+namespace {
+
+constexpr std::int8_t DefaultLimit = 80; // TempPorog's default, until the motor types are loaded
+
+struct DefaultLimits {
+    DefaultLimits() {
+        for (std::atomic<std::int8_t>& limit : MotorTemperatureLimits)
+            limit.store(DefaultLimit);
+    }
+} defaultLimits;
+
+} // namespace
 
 bool PostMainCommand(WPARAM argument, LPARAM code) {
     const HWND window = LiftMain.load();
@@ -20,6 +39,13 @@ std::shared_ptr<TGraphPoint> ObjectOfStateMessage(WPARAM wParam, LPARAM lParam) 
     return PointList.Get(static_cast<std::size_t>(lParam), static_cast<TPointId>(wParam));
 }
 
+void WakeFromScreenSaver(int eventClass) {
+    if (!UseScreenSaver || (ScreenSaver.load() & eventClass) == 0)
+        return;
+    if (IsScreenSaverRunning())
+        CloseScreenSaver();
+}
+
 void NorvekSendObjectEvent(TGraphPoint&, int, std::int32_t) {}
 
 void NorvekSendObjectValue(TGraphPoint&, int, std::int32_t, TDateTime) {}
@@ -27,3 +53,5 @@ void NorvekSendObjectValue(TGraphPoint&, int, std::int32_t, TDateTime) {}
 void NorvekSendLightState(TGraphPoint&, std::int32_t) {}
 
 void NorvekSendLimitEvent(TGraphPoint&, float) {}
+
+void NorvekSendKeyEvent(std::uint16_t, std::uint16_t, std::string_view, TDateTime) {}

@@ -54,74 +54,11 @@ bool ComThread::Stopping() const {
 
 // Pause handshake
 
-bool ComThread::TakeRequest(std::uint32_t ticket) {
-    const std::uint32_t start = GetTickCount();
-    for (int i = 0;; ++i) {
-        std::uint32_t none = 0;
-        if (PausePending.compare_exchange_strong(none, ticket))
-            return true;
-        if (i >= OlderRequestWaitMs || TicksSince(start) >= OlderRequestWaitMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-bool ComThread::WaitForAcknowledge(std::uint32_t ticket) {
-    const std::uint32_t start = GetTickCount();
-    for (int i = 0;; ++i) {
-        // A thread that is not (or no longer) in its loop does not touch the line: it pauses before its
-        // first device when it starts.
-        if (PauseAck.load() == ticket || !InLoop.load())
-            return true;
-        if (i >= AcknowledgeWaitMs || TicksSince(start) >= AcknowledgeWaitMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-bool ComThread::RequestPause() {
-    const std::thread::id me = std::this_thread::get_id();
-    if (me == LoopThread_.load())
-        return true; // the thread itself: it polls nothing while it runs its caller
-    if (PauseOwner_.load() == me) {
-        ++PauseDepth_;
-        return true;
-    }
-    std::uint32_t ticket = ++NextTicket_;
-    if (ticket == 0)
-        ticket = ++NextTicket_;
-    if (!TakeRequest(ticket))
-        return false;
-    PauseOwner_ = me;
-    PauseDepth_ = 1;
-    if (WaitForAcknowledge(ticket))
-        return true;
-    PauseDepth_ = 0;
-    PauseOwner_ = std::thread::id{};
-    PausePending = 0;
-    return false;
-}
-
-void ComThread::ReleasePause() {
-    const std::thread::id me = std::this_thread::get_id();
-    if (me == LoopThread_.load() || PauseOwner_.load() != me)
-        return;
-    if (--PauseDepth_ > 0)
-        return;
-    PauseOwner_ = std::thread::id{};
-    PausePending = 0;
-}
-
 bool ComThread::ServicePause() {
     if (PausePending.load() == 0)
         return !Terminated();
     PostMainCommand(static_cast<WPARAM>(ChannelIndex.load()), MC_LAMP_PAUSED);
-    std::uint32_t ticket;
-    while ((ticket = PausePending.load()) != 0 && !Terminated()) {
-        PauseAck = ticket;
-        SleepOrTerminated(PauseStep);
-    }
-    PauseAck = 0;
+    Pause_.Serve([this] { return Terminated(); }, [this](auto step) { SleepOrTerminated(step); });
     if (PausePending.load() != 0)
         PostCycleLamp(); // left by termination
     return !Terminated();
@@ -134,10 +71,8 @@ void ComThread::PostCycleLamp() {
 // The cycle
 
 void ComThread::Execute() {
-    LoopThread_ = std::this_thread::get_id();
-    PauseAck = 0;
     // Whoever took the line before the loop keeps it: the first thing the loop does is serve the request.
-    InLoop = true;
+    Pause_.EnterLoop();
     while (!Terminated()) {
         WalkIndex = 0;
         if (!ServicePause())
@@ -149,7 +84,7 @@ void ComThread::Execute() {
         EndCycle(startTick);
     }
     ForgetCurrent();
-    InLoop = false;
+    Pause_.LeaveLoop();
 }
 
 void ComThread::NetworkPause() {
@@ -285,11 +220,12 @@ bool ComThread::SelectNextDevice() {
         return false;
     Current = std::move(point);
     CurrentId = Current->Id;
+    // The name goes with every record: the key readers of a block are found by it.
+    SourceName = Current->GetName();
     Source = Current->GetDataSource();
     if (!Source) {
         if ((Current->Attrib.load() & AttribBit::SwitchedOff) && !NorvekEnable)
             return false;
-        SourceName = Current->GetName();
         if (!SourceName.empty()) {
             Source = ResolveSource(Current->Type);
             Current->SetDataSource(Source);

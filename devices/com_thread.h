@@ -10,6 +10,7 @@
 #include "core/graph_point.h"
 #include "devices/lift_block.h"
 #include "devices/line_config.h"
+#include "devices/pause_handshake.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 
@@ -18,14 +19,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 class ComThread : public TThread {
+    // Declared first: the pause members below refer to it.
+    PauseHandshake Pause_;
+
 public:
-    static constexpr std::size_t HostSize = 32;     // 31 characters kept
-    static constexpr int OlderRequestWaitMs = 2000; // RequestPause: wait for an older request to go
-    static constexpr int AcknowledgeWaitMs = 5000;  // RequestPause: wait for the thread to pause
-    static constexpr auto PauseStep = std::chrono::milliseconds(5);
+    static constexpr std::size_t HostSize = 32; // 31 characters kept
+    static constexpr int OlderRequestWaitMs = PauseHandshake::OlderRequestWaitMs;
+    static constexpr int AcknowledgeWaitMs = PauseHandshake::AcknowledgeWaitMs;
     static constexpr auto PacingStep = std::chrono::milliseconds(4);
 
     // The line's LIFTBLOCK is set up for the line kind, host and network port; the registry opens the line.
@@ -39,11 +41,11 @@ public:
     // (it then waits for the line before it polls), else when it acknowledged. Waits up to 2 s for another
     // borrower to give the line back and up to 5 s for the acknowledgement; false (nothing held)
     // otherwise. Called on the polling thread itself (its control program) it answers true at once.
-    bool RequestPause();
+    bool RequestPause() { return Pause_.Request(); }
     // Gives the line back; only the thread that took it can, and a nested take needs its own release.
-    void ReleasePause();
+    void ReleasePause() { Pause_.Release(); }
     // No pause request stands.
-    bool NotPaused() const { return PausePending.load() == 0; }
+    bool NotPaused() const { return Pause_.NotPaused(); }
 
     // The line's description for line lists.
     std::string DescribeLine() const;
@@ -58,7 +60,7 @@ public:
 
     // Faulty-lift events of the current walk; the polling thread only.
     std::int32_t LiftBreakCount = 0;
-    std::atomic<bool> InLoop{false};
+    std::atomic<bool>& InLoop = Pause_.InLoop;
     LIFTBLOCK Block;
     std::atomic<std::int32_t> ChannelIndex{0};
     // Polls started and answered since the thread was made; the main window may set them to 0.
@@ -85,8 +87,8 @@ public:
     SharedValue<std::uint8_t>* ServiceReadDestination = nullptr;
 
     // The pause request: the standing request's number (0 = none) and the number the thread acknowledged.
-    std::atomic<std::uint32_t> PausePending{0};
-    std::atomic<std::uint32_t> PauseAck{0};
+    std::atomic<std::uint32_t>& PausePending = Pause_.Pending;
+    std::atomic<std::uint32_t>& PauseAck = Pause_.Ack;
     std::atomic<std::int32_t> VoiceCommand{0}; // queued by the voice window for a voice hold; low byte sent
     std::atomic<bool> FirstCycleDone{false};
 
@@ -111,12 +113,4 @@ private:
     void StepChosenDevice();
     void PostCycleLamp();
     void ForgetCurrent();
-
-    bool TakeRequest(std::uint32_t ticket);
-    bool WaitForAcknowledge(std::uint32_t ticket);
-
-    std::atomic<std::uint32_t> NextTicket_{0};
-    std::atomic<std::thread::id> PauseOwner_{};
-    std::atomic<int> PauseDepth_{0};
-    std::atomic<std::thread::id> LoopThread_{};
 };

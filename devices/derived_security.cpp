@@ -1,8 +1,8 @@
 // Kinds 2 and 16: a security loop and a smoke sensor wired to a block.
 #include "core/graph_point.h"
+#include "core/main_window_services.h"
 #include "core/settings.h"
 #include "devices/com_thread.h"
-#include "devices/derived_main_window_state.h"
 #include "devices/derived_poll.h"
 #include "devices/derived_status_bits.h"
 #include "devices/device_poll_bits.h"

@@ -4,7 +4,6 @@
 #include "core/main_window_services.h"
 #include "core/settings.h"
 #include "devices/com_thread.h"
-#include "devices/derived_main_window_state.h"
 #include "devices/derived_poll.h"
 #include "devices/device_poll_bits.h"
 
@@ -19,6 +18,13 @@ constexpr std::uint8_t BadReadingLimit = 60;
 constexpr std::uint8_t OverheatCountLimit = 11;
 constexpr std::uint8_t OverheatStopCount = 10;
 constexpr std::uint8_t MovingOverheatCount = 5;
+
+// The limit of motor type n; type 0 is TempPorog.
+int MotorThreshold(std::uint8_t engineIndex) {
+    if (engineIndex == 0)
+        return TempPorog.load();
+    return MotorTemperatureLimits[engineIndex].load();
+}
 
 int Truncated(float value) {
     if (!std::isfinite(value) || std::fabs(value) > 1.0e6f)

@@ -9,6 +9,7 @@
 #include "devices/lift_block_poll.h"
 #include "devices/line_commands.h"
 #include "devices/serial_lift_poll_steps.h"
+#include "devices/touch_key_poll.h"
 
 namespace {
 
@@ -133,8 +134,8 @@ int PollAbliftLift(ComThread& thread) {
         return -1;
     k.Telemetry = block.AnswerLow;
     k.Floor = block.AnswerHigh;
-    // The touch-key reading of the block's reader follows here once the readers are polled.
-    if (!BlockRequest(thread, SerialLiftCommand::Faults))
+    ReadBlockKey(thread);
+    if (thread.DeviceGone() || !BlockRequest(thread, SerialLiftCommand::Faults))
         return -1;
     const std::uint8_t low = block.AnswerLow;
     const std::uint8_t high = block.AnswerHigh;

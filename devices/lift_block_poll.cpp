@@ -10,6 +10,7 @@
 #include "devices/input_table_poll.h"
 #include "devices/line_commands.h"
 #include "devices/serial_lift_poll.h"
+#include "devices/touch_key_poll.h"
 
 #include <array>
 
@@ -78,7 +79,9 @@ int ReadStatus(ComThread& thread) {
                 return LiftPoll::BlockSilent;
             k.Telemetry = block.AnswerLow;
             k.MotorTempRaw = block.AnswerHigh;
-            // The touch-key reading of the block's reader follows here once the readers are polled.
+            ReadBlockKey(thread);
+            if (thread.DeviceGone())
+                return LiftPoll::BlockSilent;
         }
         if (!step(FaultCommand))
             return LiftPoll::BlockSilent;
@@ -101,7 +104,9 @@ int ReadStatus(ComThread& thread) {
     if (b[6] & 0x40) {
         k.Telemetry = b[3];
         k.MotorTempRaw = b[2];
-        // The touch-key reading of the block's reader follows here once the readers are polled.
+        ReadBlockKey(thread);
+        if (thread.DeviceGone())
+            return LiftPoll::BlockSilent;
     }
     if (b[6] & 0x20) {
         k.FaultBits = k.PrevFaultBits & b[5];

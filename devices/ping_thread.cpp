@@ -37,10 +37,8 @@ TPingThread::~TPingThread() {
 }
 
 void TPingThread::Execute() {
-    LoopThread_ = std::this_thread::get_id();
-    PauseAck_ = 0;
     // Whoever asked for a pause before the loop keeps it: the first thing the loop does is serve it.
-    InLoop_ = true;
+    Pause_.EnterLoop();
     Ping = Settings.MakePing ? Settings.MakePing() : std::make_unique<TPing>();
     while (!Terminated()) {
         const std::uint32_t startTick = GetTickCount();
@@ -49,7 +47,7 @@ void TPingThread::Execute() {
     }
     Forget();
     Ping.reset();
-    InLoop_ = false;
+    Pause_.LeaveLoop();
 }
 
 bool TPingThread::Pass() {
@@ -60,6 +58,11 @@ bool TPingThread::Pass() {
         Forget();
     }
     return true;
+}
+
+bool TPingThread::ServicePause() {
+    Pause_.Serve([this] { return Terminated(); }, [this](auto step) { SleepOrTerminated(step); });
+    return !Terminated();
 }
 
 bool TPingThread::WaitForNextPass(std::uint32_t startTick) {

@@ -8,17 +8,16 @@
 // between two devices and then touches no record until the request is withdrawn.
 #include "core/graph_point.h"
 #include "core/ping.h"
+#include "devices/pause_handshake.h"
 #include "devices/threads_registry.h"
 #include "platform/thread.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <thread>
 
 class TUDP;
 
@@ -40,9 +39,6 @@ class TPingThread : public TThread, public PausableWorker {
 public:
     static constexpr std::chrono::milliseconds StepSleep{10};
     static constexpr int DefaultPingTimeOut = 2000;
-    static constexpr int OlderRequestWaitMs = 2000; // RequestPause: wait for an older request to go
-    static constexpr int AcknowledgeWaitMs = 5000;  // RequestPause: wait for the thread to pause
-    static constexpr std::chrono::milliseconds PauseStep{5};
 
     // Registers with Threads as its ping thread at once, so that a pause never misses it.
     TPingThread(bool createSuspended, PingThreadSettings settings);
@@ -51,9 +47,9 @@ public:
     // Pause handshake, as the polling threads: true once the thread stays off PointList for the caller
     // (at once when it is not in its loop); waits up to 2 s for an older request and 5 s for the
     // acknowledgement. The caller gives it back by ReleasePause; the same caller may nest.
-    bool RequestPause() override;
-    void ReleasePause() override;
-    bool NotPaused() const override { return PausePending_.load() == 0; }
+    bool RequestPause() override { return Pause_.Request(); }
+    void ReleasePause() override { Pause_.Release(); }
+    bool NotPaused() const override { return Pause_.NotPaused(); }
 
     const PingThreadSettings Settings;
 
@@ -95,13 +91,7 @@ private:
     std::unique_ptr<TPing> Ping;
     bool PingUnavailableLogged = false;
 
-    std::atomic<bool> InLoop_{false};
-    std::atomic<std::thread::id> LoopThread_{};
-    std::atomic<std::uint32_t> PausePending_{0};
-    std::atomic<std::uint32_t> PauseAck_{0};
-    std::atomic<std::uint32_t> NextTicket_{0};
-    std::atomic<std::thread::id> PauseOwner_{};
-    std::atomic<int> PauseDepth_{0};
+    PauseHandshake Pause_;
 };
 
 // Starts the ping thread unless there is one; only when PointList holds a switched-on device of kind 17

@@ -8,6 +8,7 @@
 #include "devices/device_poll_bits.h"
 #include "devices/lift_block_poll.h"
 #include "devices/serial_lift_poll_steps.h"
+#include "devices/touch_key_poll.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool ReadBlockStatus(ComThread& thread) {
         return false;
     }
     point.KindArea.Telemetry = block.AnswerLow;
-    // The touch-key reading of the block's reader follows here once the readers are polled.
+    ReadBlockKey(thread);
     return !thread.DeviceGone();
 }
 

@@ -4,8 +4,6 @@
 // block and to the key-holder card of the main window, and answering the block. Polling thread only, with
 // thread.Current the block and thread.SourceName its name.
 #include "core/touch_keys.h"
-#include "platform/clock.h"
-#include "platform/window_messages.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +12,6 @@
 class ComThread;
 class TGraphPoint;
 
-// WM_MAIN_COMMAND code, posted with ShowFoto on: show the card of the key's holder. wParam 0; the message
-// carries the key record by value as its text (TMCODE::ToBytes, read back with TMCODE::FromBytes).
-inline constexpr LPARAM MC_SHOW_KEY_HOLDER = 24;
 // Screen-saver class of a presented key.
 inline constexpr int KeyPresentedEvent = 16;
 // Monitoring text of a key whose holder is not known.
@@ -36,10 +31,3 @@ void EvaluateKey(ComThread& thread, TMCODE& key, bool& known, std::uint8_t reade
 // The reader controller at which the last key was presented (CurrentKey holds the key); null when none or
 // no longer valid.
 std::shared_ptr<TGraphPoint> LastTmPoint();
-
-// Main-window services that the key evaluation calls.
-// Closes a running screen saver when UseScreenSaver is on and the event class is in the ScreenSaver mask.
-void WakeFromScreenSaver(int eventClass);
-// Queues a key event (the text cut to 16 characters) for the monitoring link; nothing while the link does
-// not run (it is not built yet).
-void NorvekSendKeyEvent(std::uint16_t a3, std::uint16_t a4, std::string_view keyText, TDateTime keyTime);

@@ -2,9 +2,9 @@
 // Derived objects and their blocks in PointList, polled step by step by a polling thread that is not
 // running: each Poll(object) is one PollDevice as the cycle makes it, the object's DataSource being the
 // block. The thread's line is the device simulator, for the objects that send requests to their block.
+#include "core/main_window_services.h"
 #include "core/point_list.h"
 #include "devices/com_thread.h"
-#include "devices/derived_main_window_state.h"
 #include "devices/derived_poll.h"
 #include "devices/device_poll.h"
 #include "devices/device_poll_bits.h"

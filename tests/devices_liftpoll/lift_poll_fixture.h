@@ -58,10 +58,7 @@ protected:
 
     // One poll of the record as the cycle makes it; then the window's messages are taken in.
     void Poll() {
-        thread.Current = point;
-        thread.CurrentId = point->Id;
-        thread.Source = point;
-        thread.WalkIndex = static_cast<std::int32_t>(index);
+        MakeCurrent();
         PollDevice(thread);
         thread.Current.reset();
         thread.Source.reset();
@@ -72,6 +69,7 @@ protected:
         thread.Current = point;
         thread.CurrentId = point->Id;
         thread.Source = point;
+        thread.SourceName = point->GetName();
         thread.WalkIndex = static_cast<std::int32_t>(index);
     }
 
