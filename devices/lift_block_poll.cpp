@@ -61,7 +61,9 @@ int ReadStatus(ComThread& thread) {
     TKindArea& k = point.KindArea;
     LIFTBLOCK& block = thread.Block;
     const std::uint32_t attrib = point.Attrib;
-    const bool slow = !Fast || (attrib & (AttribBit::FourTemperatures | AttribBit::DigitalSound));
+    // The gateway and the line head have no fast block read: their blocks are read command by command.
+    const bool slow =
+        !Fast || block.IsNetworkKind() || (attrib & (AttribBit::FourTemperatures | AttribBit::DigitalSound));
     const auto step = [&](std::uint8_t command) {
         const bool ok = Request(block, command, 0);
         if (thread.DeviceGone())

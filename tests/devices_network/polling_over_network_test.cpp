@@ -1,0 +1,92 @@
+// Lift blocks polled by their line's thread, built from "Cmv.ini", over each network kind of line.
+#include "core/line_access.h"
+#include "core/point_list.h"
+#include "devices/device_poll_bits.h"
+#include "devices/line_config.h"
+#include "devices/serial_port_path.h"
+#include "devices/threads_registry.h"
+#include "tests/devices_network/network_line_fixture.h"
+#include "tests/support/device_simulator_polling.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint8_t Address = 0x11;
+constexpr int HeadComNumber = 13;
+
+class PollingOverNetwork : public ::testing::TestWithParam<int> {
+protected:
+    PollingOverNetwork() : kind(GetParam()), sim(SimOptionsFor(GetParam())) {}
+
+    void SetUp() override {
+        CMVINFO line;
+        line.Remote = static_cast<std::uint8_t>(kind);
+        line.Name = "127.0.0.1";
+        line.Port = sim.UdpPort();
+        line.LuchNumbers = "1";
+        if (kind == HeadKind) {
+            SetSerialDevicePath(HeadComNumber, sim.SlavePath());
+            line.ComPort = HeadComNumber - 1;
+        }
+        ASSERT_TRUE(CmvInfoSave(line, 0));
+        sim.Change([](SimLineController& c) {
+            SimDevice& d = c.Device(0, Address);
+            d.Commands[255] = {0x21, 0};
+        });
+        point = std::make_shared<TGraphPoint>(window.Handle, 0, 0, "Лифт", 0);
+        point->Type = 0;
+        point->Luch = 0;
+        point->Adr = Address;
+        point->Attem = 1;
+        point->Attrib = (point->Attrib.load() & ~AttribBit::SwitchedOff) | AttribBit::LiftControllerPolled |
+                        LIFTBLOCK::ProtocolXAttrib;
+        point->PollHistory = 0xFFFFFFFF;
+        point->AnswerHistory = 0;
+        PointList.Add(point);
+        Threads.CreateChannels();
+        ASSERT_EQ(Threads.Count(), 1);
+        Threads.ResumeAll();
+    }
+    void TearDown() override {
+        Threads.StopAll();
+        PointList.Clear();
+        ClearSerialDevicePaths();
+    }
+
+    bool Answered() const { return (point->AnswerHistory.load() & 0xFF) == 0xFF; }
+    int ObjectStates() const {
+        return window.Count(WM_OBJECT_STATE,
+                            [&](const RecordingWindow::Received& r) { return r.WParam == point->Id; });
+    }
+
+    const int kind;
+    TempFolder folder;
+    PollSettings settings;
+    RecordingWindow window;
+    NetDeviceSimulator sim;
+    std::shared_ptr<TGraphPoint> point;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Transports, PollingOverNetwork,
+                         ::testing::Values(ConverterKind, GatewayKind, HeadKind), KindName);
+
+TEST_P(PollingOverNetwork, ALiftBlockIsPolledReportedAndLosesItsLinkWhenSilent) {
+    ASSERT_TRUE(window.PumpUntil([&] { return Answered() && ObjectStates() >= 8; }, 60000));
+    EXPECT_EQ(point->NewState.load() & StateBit::NoAnswer, 0u);
+
+    // The block falls silent: after the usual count of polls it has no link.
+    sim.Change([](SimLineController& c) { c.Devices.erase({0, Address}); });
+    EXPECT_TRUE(window.PumpUntil([&] { return (point->NewState.load() & StateBit::NoAnswer) != 0; }, 60000));
+
+    // A window borrows the line while the thread polls it, and gives it back.
+    {
+        PointLineGuard line(*point);
+        EXPECT_TRUE(line.Locked());
+    }
+    sim.Change([](SimLineController& c) { c.Device(0, Address).Commands[255] = {0x21, 0}; });
+    EXPECT_TRUE(window.PumpUntil([&] { return (point->NewState.load() & StateBit::NoAnswer) == 0; }, 60000));
+}
