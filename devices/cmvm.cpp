@@ -9,12 +9,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-constexpr std::size_t TraceLineSize = 256;
-
-} // namespace
-
 CMVM::CMVM(const std::string& host, int udpPort, const std::string& localInterface)
     : Host(host.substr(0, MaxHostLength)), UdpPort(udpPort), LocalInterface(localInterface) {
     if (Host.empty())
@@ -42,12 +36,10 @@ void CMVM::TraceWrite() {
 void CMVM::Trace(const char* format, ...) {
     if (TraceStream == 0)
         return;
-    char text[TraceLineSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    TraceLine = FormatTraceLine(format, args);
     va_end(args);
-    TraceLine = text;
     TraceWrite();
 }
 

@@ -17,7 +17,6 @@ using Clock = std::chrono::steady_clock;
 
 // Fast answers are watched in 1 ms steps for this long after the send, later in 10 ms sleeps.
 constexpr auto FastWatch = std::chrono::milliseconds(64);
-constexpr std::size_t TraceLineSize = 256;
 
 } // namespace
 
@@ -35,12 +34,10 @@ void ZUL73GW::TraceWrite() {
 void ZUL73GW::Trace(const char* format, ...) {
     if (TraceStream == 0)
         return;
-    char text[TraceLineSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    TraceLine = FormatTraceLine(format, args);
     va_end(args);
-    TraceLine = text;
     TraceWrite();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/codec.h"
 #include "platform/program_path.h"
 
+#include <cstdio>
+
 void WriteStreamTrace(int stream, const std::string& line) {
     if (stream == 0)
         return;
@@ -14,6 +16,12 @@ void WriteStreamTrace(int stream, const std::string& line) {
     const std::string text =
         Utf8ToCp1251(FormatDateTime("dd.mm.yyyy hh:nn:ss", Now()) + ": " + line + "\r\n");
     file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+std::string FormatTraceLine(const char* format, va_list args) {
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    return text;
 }
 
 std::string NetworkLineErrorText(int code, const char* notOpen) {

@@ -9,6 +9,7 @@
 #include "devices/serial_lift_texts.h"
 #include "devices/tbn_frames.h"
 #include "devices/viststr_fields.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::span<const std::uint8_t>;
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
-
-std::uint8_t At(Bytes in, std::size_t i) {
-    return i < in.size() ? in[i] : 0;
-}
 
 unsigned ByteSum(Bytes bytes) {
     return std::accumulate(bytes.begin(), bytes.end(), 0u) % 256;

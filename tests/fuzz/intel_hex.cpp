@@ -3,6 +3,7 @@
 // nothing at or above its length, and written out again as plain records it reads back to the same image,
 // configuration and length.
 #include "devices/firmware_hex_file.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 std::string Record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data, std::size_t count) {
     char text[16];

@@ -6,6 +6,8 @@
 #include "devices/lift_block.h"
 #include "devices/lift_block_frames.h"
 #include "devices/serial_line_transport.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scripted_device.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::span<const std::uint8_t>;
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 constexpr std::uint8_t Letters[] = {'X', 'Z', 'z', '1', 'E', 'I', 'C', 'J', 'V', 'M', 'D', 'F', 'T'};
 
@@ -81,45 +73,6 @@ void BlockAnswers(Bytes in) {
         FUZZ_CHECK(!a.Ready);
     }
 }
-
-// A port whose line controller sends the input bytes and then falls silent.
-class ScriptedDevice : public SerialDevice {
-public:
-    explicit ScriptedDevice(Bytes answer) : Answer_(answer) {}
-    bool Open(const std::string&) override { return Open_ = true; }
-    void Close() override { Open_ = false; }
-    bool IsOpen() const override { return Open_; }
-    bool SetQueueSizes(std::uint32_t, std::uint32_t) override { return true; }
-    bool SetLineSettings(const SerialLineSettings&) override { return true; }
-    bool SetTimeouts(const SerialTimeouts&) override { return true; }
-    bool Read(void* buffer, std::uint32_t count, std::uint32_t& got) override {
-        got = static_cast<std::uint32_t>(std::min<std::size_t>(count, Answer_.size() - Position_));
-        std::copy_n(Answer_.begin() + static_cast<std::ptrdiff_t>(Position_), got,
-                    static_cast<std::uint8_t*>(buffer));
-        Position_ += got;
-        return true;
-    }
-    bool Write(const void*, std::uint32_t count, std::uint32_t& written) override {
-        written = count;
-        return true;
-    }
-    bool Escape(std::uint32_t) override { return true; }
-    bool Purge(std::uint32_t) override { return true; } // the answer is already on its way
-    bool GetModemStatus(std::uint32_t& status) override {
-        status = 0;
-        return true;
-    }
-    bool ClearErrors(std::uint32_t& errors, SerialPortStatus& status) override {
-        errors = 0;
-        status = {};
-        return true;
-    }
-
-private:
-    Bytes Answer_;
-    std::size_t Position_ = 0;
-    bool Open_ = false;
-};
 
 void Requests(std::uint8_t pick, Bytes in) {
     LIFTBLOCK block;

@@ -2,6 +2,7 @@
 // device objects, whatever their names. Each record made is written, read back from the written image and
 // written again: both writes give the same keys and values.
 #include "core/map_file.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 // A folder of this run, removed at exit.
 char WorkFolderName[] = "/tmp/kavlo-fuzz-map-XXXXXX";

@@ -5,6 +5,7 @@
 #include "core/point_list.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 // A folder of this run, removed at exit.
 char WorkFolderName[] = "/tmp/kavlo-fuzz-page-XXXXXX";

@@ -8,6 +8,8 @@
 #include "devices/remote_com_frames.h"
 #include "devices/zul73gw_client_reply.h"
 #include "devices/zul73gw_frames.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scripted_device.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::span<const std::uint8_t>;
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
-
-std::uint8_t At(Bytes in, std::size_t i) {
-    return i < in.size() ? in[i] : 0;
-}
 
 Bytes After(Bytes in, std::size_t n) {
     return in.size() <= n ? Bytes() : in.subspan(n);
@@ -175,45 +163,6 @@ void TextReplies(Bytes in) {
     if (Z73ReplyIs(reply, "200"))
         FUZZ_CHECK(reply.size() >= 3 && reply.substr(0, 3) == "200");
 }
-
-// A port whose far side sends the input bytes and then falls silent.
-class ScriptedDevice : public SerialDevice {
-public:
-    explicit ScriptedDevice(Bytes answer) : Answer_(answer) {}
-    bool Open(const std::string&) override { return Open_ = true; }
-    void Close() override { Open_ = false; }
-    bool IsOpen() const override { return Open_; }
-    bool SetQueueSizes(std::uint32_t, std::uint32_t) override { return true; }
-    bool SetLineSettings(const SerialLineSettings&) override { return true; }
-    bool SetTimeouts(const SerialTimeouts&) override { return true; }
-    bool Read(void* buffer, std::uint32_t count, std::uint32_t& got) override {
-        got = static_cast<std::uint32_t>(std::min<std::size_t>(count, Answer_.size() - Position_));
-        std::copy_n(Answer_.begin() + static_cast<std::ptrdiff_t>(Position_), got,
-                    static_cast<std::uint8_t*>(buffer));
-        Position_ += got;
-        return true;
-    }
-    bool Write(const void*, std::uint32_t count, std::uint32_t& written) override {
-        written = count;
-        return true;
-    }
-    bool Escape(std::uint32_t) override { return true; }
-    bool Purge(std::uint32_t) override { return true; } // the answer is already on its way
-    bool GetModemStatus(std::uint32_t& status) override {
-        status = 0;
-        return true;
-    }
-    bool ClearErrors(std::uint32_t& errors, SerialPortStatus& status) override {
-        errors = 0;
-        status = {};
-        return Position_ <= Answer_.size();
-    }
-
-private:
-    Bytes Answer_;
-    std::size_t Position_ = 0;
-    bool Open_ = false;
-};
 
 // The line head's driver reading the input as its answers.
 void LineHead(std::uint8_t pick, Bytes in) {

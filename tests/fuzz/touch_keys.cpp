@@ -5,6 +5,7 @@
 #include "core/touch_keys_registry.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,6 @@
 #include <string_view>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 // A program folder of this process, removed at exit.
 class Folder {
