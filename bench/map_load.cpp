@@ -1,7 +1,7 @@
 // Loading and saving a map page of 10,000 device objects; peak memory of the process as a counter.
-#include "core/map_file_program.h"
-#include "core/map_page.h"
-#include "core/point_list.h"
+#include "core/map/map_page.h"
+#include "core/program/map_file_program.h"
+#include "core/record/point_list.h"
 #include "platform/program_path.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +55,7 @@ public:
     std::vector<TGraphFields> GraphList() const override { return Graphs; }
     std::vector<TTextFields> MapTextList() const override { return Texts; }
     void ForEachPluginObject(const std::function<void(TPluginObject&)>&) override {}
-    THintContext HintContext() const override { return {}; }
+    void UpdateHint(TGraphPoint& record) override { record.UpdateHint({}); }
 
     std::vector<TGraphFields> Graphs;
     std::vector<TTextFields> Texts;

@@ -1,12 +1,12 @@
 // Requests per second of one line: a status request ('X') to one lift block through each kind of
 // transport, against the device simulator. The pseudo-terminal line is the figure to set the others beside.
-#include "core/graph_point.h"
-#include "devices/cmvm_line_transport.h"
-#include "devices/lift_block.h"
-#include "devices/remote_com.h"
-#include "devices/serial_line_transport.h"
-#include "devices/serial_port_path.h"
-#include "devices/zul73gw_line_transport.h"
+#include "core/record/graph_point.h"
+#include "devices/lines/cmvm_line_transport.h"
+#include "devices/lines/remote_com.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/lines/zul73gw_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/device_simulator_net.h"
 

@@ -1,7 +1,7 @@
 #include "journal/alarm.h"
 
-#include "core/file.h"
-#include "core/settings.h"
+#include "core/files/file.h"
+#include "core/settings/settings.h"
 #include "journal/point_access.h"
 #include "platform/byte_record.h"
 #include "platform/codec.h"

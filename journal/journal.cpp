@@ -1,7 +1,7 @@
 #include "journal/journal.h"
 
-#include "core/serial_log.h"
-#include "core/settings.h"
+#include "core/files/serial_log.h"
+#include "core/settings/settings.h"
 #include "journal/journal_file_lock.h"
 #include "journal/journal_kinds.h"
 #include "journal/last_events.h"

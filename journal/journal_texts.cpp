@@ -1,7 +1,7 @@
 #include "journal/journal_texts.h"
 
-#include "core/device_state.h"
-#include "core/lift_fault_text.h"
+#include "devicestate/device_state.h"
+#include "devicestate/lift_fault_text.h"
 #include "journal/journal_kinds.h"
 
 #include <bit>

@@ -1,8 +1,8 @@
 #include "journal/point_access.h"
 
-#include "core/device_kinds.h"
-#include "core/graph_point.h"
-#include "core/point_list.h"
+#include "core/record/device_kinds.h"
+#include "core/record/graph_point.h"
+#include "core/record/point_list.h"
 #include "journal/journal_record.h"
 
 namespace {

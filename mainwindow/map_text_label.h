@@ -1,8 +1,8 @@
 #pragma once
 // Free texts of the map: a label with the look that the map file stores, and the text record that owns it
 // with its program name, page and click action.
-#include "core/map_page_text.h"
-#include "core/shared_value.h"
+#include "core/map/map_page_text.h"
+#include "core/record/shared_value.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "mainwindow/point_painter.h"
 
-#include "core/picture_state.h"
+#include "devicestate/picture_state.h"
 #include "ui/color_value.h"
 #include "ui/picture_list.h"
 

@@ -3,8 +3,8 @@
 // picture from the object's picture list, the intercom marker, the sound-off and local-talk icons, and
 // the caption under the picture. Also answers the map's questions that need the caption font (caption
 // rectangle, hit tests) and turns a record's redraw requests into invalidated canvas areas.
-#include "core/graph_point.h"
-#include "core/point_geometry.h"
+#include "core/map/point_geometry.h"
+#include "core/record/graph_point.h"
 
 #include <QColor>
 #include <QFont>

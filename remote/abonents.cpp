@@ -1,6 +1,6 @@
 #include "remote/abonents.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"

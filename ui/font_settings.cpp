@@ -1,6 +1,6 @@
 #include "ui/font_settings.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "ui/color_value.h"
 
 #include <QFontInfo>

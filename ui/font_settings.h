@@ -1,7 +1,7 @@
 #pragma once
 // Fonts kept in a section of an INI file: "FontName", "FontSize" (points), "FontBold", "FontItalic" and
 // "FontColor" (a Windows colour value). Underline and strike-out are not kept.
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 
 #include <QColor>
 #include <QFont>

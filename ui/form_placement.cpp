@@ -1,6 +1,6 @@
 #include "ui/form_placement.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

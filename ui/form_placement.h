@@ -4,7 +4,7 @@
 // Placement: "Left", "Top", "Width", "Height" in the section given, or in the section named after the
 // form (its objectName). Columns: "<grid name>_col<n>", n from 1, in the section given or in the
 // section named after the window that holds the grid.
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 
 #include <QRect>
 

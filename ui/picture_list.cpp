@@ -1,9 +1,9 @@
 #include "ui/picture_list.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
+#include "core/text/translit.h"
 #include "platform/codec.h"
 #include "platform/program_path.h"
-#include "remote/translit.h"
 #include "ui/picture_list_file.h"
 
 #include <sys/stat.h>

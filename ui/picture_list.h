@@ -1,6 +1,6 @@
 #pragma once
 // Picture lists of map objects and the cache that loads each picture-set file (".iml") once per run.
-#include "core/image_list.h"
+#include "core/record/image_list.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "ui/picture_list_file.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "platform/program_path.h"
 
 std::string PictureKey(int n) {

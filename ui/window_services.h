@@ -1,6 +1,6 @@
 #pragma once
 // Small services windows share: reading a number from a text and putting text on the clipboard.
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 
 #include <cstdint>
 #include <string_view>

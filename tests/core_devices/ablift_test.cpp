@@ -1,4 +1,4 @@
-#include "core/ablift.h"
+#include "core/record/ablift.h"
 
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"

@@ -1,5 +1,6 @@
-#include "core/graph_point.h"
-#include "core/point_list.h"
+#include "core/record/graph_point.h"
+#include "core/record/point_list.h"
+#include "core/services/click_program_service.h"
 
 #include "platform/codec.h"
 #include "platform/program_path.h"
@@ -270,25 +271,54 @@ TEST(GraphPoint, DataSourceIsAnsweredOnlyWhileValid) {
     EXPECT_EQ(derived->GetDataSource(), nullptr);
 }
 
-TEST(GraphPoint, ClickProgramRunsOnlyAnExistingNonEmptyFileInsideTheProgramFolder) {
+namespace {
+
+// Records the files it is asked to run and answers that it ran them.
+class RecordingClickPrograms final : public IClickProgramService {
+public:
+    bool RunClickProgramFile(const std::string& path) override {
+        Paths.push_back(path);
+        return true;
+    }
+    std::vector<std::string> Paths;
+};
+
+} // namespace
+
+TEST(GraphPoint, ClickProgramRunsOnlyAFileInsideTheProgramFolder) {
     TempFolder folder;
     folder.Write("Prog/click.txt", "x = 1\r\n");
-    folder.Write("empty.txt", "");
+    RecordingClickPrograms service;
+    SetClickProgramService(&service);
     struct Row {
         std::optional<std::string_view> Name;
         bool Runs;
     };
     const Row rows[] = {
-        {std::nullopt, false},        {"missing.txt", false},   {"empty.txt", false},
-        {"Prog\\click.txt", true},    {"prog/CLICK.TXT", true}, {"../click.txt", false},
-        {"Prog/../empty.txt", false},
+        {std::nullopt, false},   {"Prog\\click.txt", true},    {"prog/CLICK.TXT", true},
+        {"../click.txt", false}, {"Prog/../click.txt", false},
     };
     for (const Row& row : rows) {
+        service.Paths.clear();
         TGraphPoint p(0, 0, 0, "", 0);
         p.SetClickProgName(row.Name);
         EXPECT_EQ(p.RunClickProgram(), row.Runs) << (row.Name ? *row.Name : "none");
+        if (row.Runs)
+            EXPECT_EQ(service.Paths, std::vector<std::string>{folder.File("Prog/click.txt")});
+        else
+            EXPECT_TRUE(service.Paths.empty());
     }
     TGraphPoint p(0, 0, 0, "", 0);
     p.SetClickProgName(folder.File("Prog/click.txt"));
     EXPECT_FALSE(p.RunClickProgram()); // an absolute path from a map is refused
+    EXPECT_TRUE(service.Paths.empty());
+    SetClickProgramService(nullptr);
+}
+
+TEST(GraphPoint, WithoutTheInterpreterAClickRunsNothingAndSaysSo) {
+    TempFolder folder;
+    folder.Write("click.txt", "x = 1\r\n");
+    TGraphPoint p(0, 0, 0, "", 0);
+    p.SetClickProgName("click.txt");
+    EXPECT_FALSE(p.RunClickProgram());
 }

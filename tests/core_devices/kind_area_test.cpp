@@ -1,4 +1,4 @@
-#include "core/kind_area.h"
+#include "core/record/kind_area.h"
 
 #include <gtest/gtest.h>
 

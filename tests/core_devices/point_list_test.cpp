@@ -1,4 +1,4 @@
-#include "core/point_list.h"
+#include "core/record/point_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A polling thread writes the live fields of listed records while another thread reads them, pastes
 // copies and removes records. Run it under ThreadSanitizer too.
-#include "core/point_list.h"
+#include "core/record/point_list.h"
 
 #include <gtest/gtest.h>
 

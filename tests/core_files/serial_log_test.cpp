@@ -1,6 +1,6 @@
-#include "core/serial_log.h"
+#include "core/files/serial_log.h"
 
-#include "core/text_viewer.h"
+#include "core/files/text_viewer.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"

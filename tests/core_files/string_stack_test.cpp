@@ -1,4 +1,4 @@
-#include "core/string_stack.h"
+#include "core/files/string_stack.h"
 
 #include <gtest/gtest.h>
 

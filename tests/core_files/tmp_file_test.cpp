@@ -1,4 +1,4 @@
-#include "core/tmp_file.h"
+#include "core/files/tmp_file.h"
 
 #include "platform/clock.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "core/graph_point.h"
+#include "core/record/graph_point.h"
 
 #include <gtest/gtest.h>
 

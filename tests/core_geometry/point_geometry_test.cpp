@@ -1,7 +1,7 @@
-#include "core/graph_point.h"
-#include "core/image_list.h"
-#include "core/point_geometry.h"
-#include "core/settings.h"
+#include "core/map/point_geometry.h"
+#include "core/record/graph_point.h"
+#include "core/record/image_list.h"
+#include "core/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

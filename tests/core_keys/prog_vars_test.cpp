@@ -1,4 +1,4 @@
-#include "core/prog_vars.h"
+#include "core/program/prog_vars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/touch_keys.h"
+#include "core/keys/touch_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/touch_keys_registry.h"
+#include "core/keys/touch_keys_registry.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/device_kinds.h"
+#include "core/record/device_kinds.h"
 
 #include <gtest/gtest.h>
 

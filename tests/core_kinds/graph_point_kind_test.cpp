@@ -1,5 +1,5 @@
-#include "core/graph_point.h"
-#include "core/settings.h"
+#include "core/record/graph_point.h"
+#include "core/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/signal_names.h"
+#include "core/record/signal_names.h"
 
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A temporary folder for map files, and helpers that write one record or read one section.
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"
 

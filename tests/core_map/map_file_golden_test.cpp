@@ -1,7 +1,7 @@
 // A page with an object of every kind and lift blocks of every key variant, read and written back byte for
 // byte.
-#include "core/map_file.h"
-#include "core/map_file_program.h"
+#include "core/map/map_file.h"
+#include "core/program/map_file_program.h"
 #include "platform/clock.h"
 #include "platform/file_replace.h"
 #include "tests/core_map/map_file_fixture.h"

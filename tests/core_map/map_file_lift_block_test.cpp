@@ -1,5 +1,5 @@
 // The keys of a lift block: which are written for which options, and how they are read back.
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 #include "platform/clock.h"
 #include "tests/core_map/map_file_fixture.h"
 

@@ -1,6 +1,6 @@
 // OBJECT sections of every kind but the lift block: what is written, what reading makes of outside files.
-#include "core/map_file.h"
-#include "core/map_file_program.h"
+#include "core/map/map_file.h"
+#include "core/program/map_file_program.h"
 #include "tests/core_map/map_file_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Importing a map fragment: offsets and the renaming of names that the map already has.
-#include "core/map_page.h"
-#include "core/map_page_names.h"
+#include "core/map/map_page.h"
+#include "core/map/map_page_names.h"
 #include "tests/core_mapfile/map_page_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Whole map pages: saving a page, loading it back, fragments of selected objects.
-#include "core/map_page.h"
+#include "core/map/map_page.h"
 #include "platform/file_replace.h"
 #include "tests/core_mapfile/map_page_fixture.h"
 

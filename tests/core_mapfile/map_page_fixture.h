@@ -1,10 +1,10 @@
 #pragma once
 // A map window for the map file tests: two pages, a control program, and lists of the graphs, texts and
 // plug-in objects it was asked to make, with a log of those requests. The test plug-in comes from the build.
-#include "core/map_file_program.h"
-#include "core/map_page.h"
-#include "core/plugins.h"
-#include "core/point_list.h"
+#include "core/map/map_page.h"
+#include "core/plugins/plugins.h"
+#include "core/program/map_file_program.h"
+#include "core/record/point_list.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"
 
@@ -69,7 +69,7 @@ public:
         for (const auto& object : PluginObjects)
             visit(*object);
     }
-    THintContext HintContext() const override { return {}; }
+    void UpdateHint(TGraphPoint& record) override { record.UpdateHint({}); }
 
     // Empties the lists as the main window does before a page is loaded again.
     void Clear() {

@@ -1,6 +1,6 @@
 // GRAPH, TEXT and PLUGIN sections: the keys written, what reading makes of outside files, and what the
 // map window is asked to make.
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 #include "tests/core_mapfile/map_page_fixture.h"
 
 #include <gtest/gtest.h>

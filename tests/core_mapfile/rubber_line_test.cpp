@@ -1,5 +1,5 @@
 // Link lines on the map: the pixels a line covers, and drawing and erasing without a trace.
-#include "core/rubber_line.h"
+#include "core/map/rubber_line.h"
 
 #include <gtest/gtest.h>
 

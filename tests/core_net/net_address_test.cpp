@@ -1,4 +1,4 @@
-#include "core/net_address.h"
+#include "core/net/net_address.h"
 
 #include <gtest/gtest.h>
 

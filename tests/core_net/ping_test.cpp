@@ -1,4 +1,4 @@
-#include "core/ping.h"
+#include "devices/ping/ping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Plug-in map objects: creation, names, properties, clicks, painting and the map file keys.
-#include "core/map_file.h"
-#include "core/plugin_object.h"
-#include "core/plugins.h"
+#include "core/map/map_file.h"
+#include "core/plugins/plugin_object.h"
+#include "core/plugins/plugins.h"
 #include "platform/codec.h"
 #include "tests/core_plugins/plugin_fixture.h"
 

@@ -1,5 +1,5 @@
 // Loading plug-in libraries: what is taken, what is refused, and the loaded record.
-#include "core/plugins.h"
+#include "core/plugins/plugins.h"
 #include "tests/core_plugins/plugin_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Signal recording of lift blocks: the ".lsg" record, the file's place and name, and when records are
 // written.
-#include "core/state_recorder.h"
+#include "core/map/state_recorder.h"
 #include "platform/clock.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
-#include "core/fast_ini_file.h"
-#include "core/settings.h"
-#include "core/settings_table.h"
+#include "core/ini/fast_ini_file.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_table.h"
 #include "platform/codec.h"
 #include "remote/abonents.h"
 #include "tests/core_settings/settings_test_util.h"
@@ -387,12 +387,17 @@ TEST_F(SettingsTableTest, MainSettingsFileIsOwnerOnly) {
     EXPECT_NE(fresh.Read("Lift.ini").find("Login=user\r\n"), std::string::npos);
 }
 
-TEST_F(SettingsTableTest, SubscribersLoadAndSaveWithTheSettings) {
-    dir.Write("Abonents.ini", "[ABONENT2]\r\nName=Duty\r\nTelNum=+70000000002\r\nSend=17\r\n");
+// The subscribers have a file of their own, loaded at start-up and saved by the settings dialog.
+TEST_F(SettingsTableTest, SubscribersAreLeftToTheirOwnFile) {
+    const std::string subscribers = "[ABONENT2]\r\nName=Duty\r\nTelNum=+70000000002\r\nSend=17\r\n";
+    dir.Write("Abonents.ini", subscribers);
+    LoadAbonents();
     TFastIniFile ini(dir.File("Lift.ini"));
     LoadSettings(ini);
     EXPECT_EQ(Abonents[2].GetPhone(), "+70000000002");
     Abonents[2].Send = 19;
     SaveSettings(ini);
+    EXPECT_EQ(dir.Read("Abonents.ini"), subscribers);
+    ASSERT_TRUE(SaveAbonents());
     EXPECT_EQ(dir.Read("Abonents.ini"), "[ABONENT2]\r\nName=Duty\r\nTelNum=+70000000002\r\nSend=19\r\n");
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the settings tests: row values as the file text holds them.
-#include "core/fast_ini_file.h"
-#include "core/settings.h"
-#include "core/settings_table.h"
+#include "core/ini/fast_ini_file.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_table.h"
 
 #include <string>
 #include <type_traits>

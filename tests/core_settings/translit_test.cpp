@@ -1,4 +1,4 @@
-#include "remote/translit.h"
+#include "core/text/translit.h"
 
 #include <gtest/gtest.h>
 

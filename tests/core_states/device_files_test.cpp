@@ -1,6 +1,6 @@
-#include "core/key_groups.h"
-#include "core/kmz_texts.h"
-#include "core/tk_levels.h"
+#include "core/keys/key_groups.h"
+#include "devicestate/kmz_texts.h"
+#include "devicestate/tk_levels.h"
 #include "platform/codec.h"
 
 #include "state_fixture.h"

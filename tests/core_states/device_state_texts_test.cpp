@@ -1,5 +1,5 @@
-#include "core/device_state.h"
-#include "core/lift_fault_text.h"
+#include "devicestate/device_state.h"
+#include "devicestate/lift_fault_text.h"
 
 #include "state_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/lcz_state.h"
+#include "core/record/lcz_state.h"
 #include "platform/clock.h"
 
 #include "state_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/point_hint.h"
+#include "core/record/point_hint.h"
 
 #include "state_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/picture_state.h"
-#include "core/point_hint_format.h"
+#include "devicestate/picture_state.h"
+#include "devicestate/point_hint_format.h"
 
 #include "state_fixture.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // Records and settings for the state tests: every test starts from the default settings, an empty
 // controller error table and an empty point list, in a temporary program folder.
-#include "core/graph_point.h"
-#include "core/kmz_texts.h"
-#include "core/point_hint.h"
-#include "core/point_list.h"
-#include "core/settings.h"
+#include "core/record/graph_point.h"
+#include "core/record/point_hint.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
+#include "devicestate/kmz_texts.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "devices/access_block_frames.h"
+#include "devices/protocol/access_block_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "devices/command_tokeniser.h"
+#include "devices/protocol/command_tokeniser.h"
 
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "devices/heat_meter_frames.h"
+#include "devices/protocol/heat_meter_frames.h"
 
 #include <gtest/gtest.h>
 

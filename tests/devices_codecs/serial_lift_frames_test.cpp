@@ -1,5 +1,5 @@
-#include "devices/serial_lift_frames.h"
-#include "devices/serial_lift_texts.h"
+#include "devices/protocol/serial_lift_frames.h"
+#include "devicestate/serial_lift_texts.h"
 
 #include <gtest/gtest.h>
 

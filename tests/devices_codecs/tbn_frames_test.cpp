@@ -1,4 +1,4 @@
-#include "devices/tbn_frames.h"
+#include "devices/protocol/tbn_frames.h"
 
 #include <gtest/gtest.h>
 

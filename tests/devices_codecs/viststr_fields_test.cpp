@@ -1,4 +1,4 @@
-#include "devices/viststr_fields.h"
+#include "devices/protocol/viststr_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A serial line with one lift block (line 0, address 17) behind the simulated line controller, selected
 // as SelectDevice leaves it, and the helpers that spell the requests it should see.
-#include "devices/line_commands.h"
+#include "devices/protocol/line_commands.h"
 #include "tests/devices_protocol/simulated_line.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // The commands on the network kinds: what goes out as CMD3 requests, and the commands that exist only on
 // one family of lines. The gateway or line head is a stand-in that passes each request to a simulated
 // device.
-#include "devices/line_commands.h"
+#include "devices/protocol/line_commands.h"
 #include "tests/support/device_simulator_engine.h"
 
 #include <gtest/gtest.h>

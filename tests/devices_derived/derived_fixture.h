@@ -2,13 +2,13 @@
 // Derived objects and their blocks in PointList, polled step by step by a polling thread that is not
 // running: each Poll(object) is one PollDevice as the cycle makes it, the object's DataSource being the
 // block. The thread's line is the device simulator, for the objects that send requests to their block.
-#include "core/main_window_services.h"
-#include "core/point_list.h"
-#include "devices/com_thread.h"
-#include "devices/derived_poll.h"
-#include "devices/device_poll.h"
-#include "devices/device_poll_bits.h"
-#include "devices/serial_port_path.h"
+#include "core/record/point_list.h"
+#include "core/services/main_window_services.h"
+#include "devices/polling/com_thread.h"
+#include "devices/polling/device_poll.h"
+#include "devices/polling/device_poll_bits.h"
+#include "devices/polls/derived/derived_poll.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,11 +1,11 @@
 // Derived objects on a running polling thread: they find their block by name, follow its state, and lose
 // it for good when it is deleted, until a block of that name comes again.
-#include "core/point_list.h"
-#include "devices/derived_poll.h"
-#include "devices/device_poll_bits.h"
-#include "devices/line_config.h"
-#include "devices/serial_port_path.h"
-#include "devices/threads_registry.h"
+#include "core/record/point_list.h"
+#include "devices/polling/device_poll_bits.h"
+#include "devices/polling/line_config.h"
+#include "devices/polling/threads_registry.h"
+#include "devices/polls/derived/derived_poll.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
 #include "tests/support/temp_folder.h"
 

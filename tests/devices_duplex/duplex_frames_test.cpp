@@ -1,7 +1,7 @@
 // The pure helpers of the meter protocols.
-#include "devices/duplex_poll.h"
-#include "devices/duplex_poll_frames.h"
-#include "devices/heat_meter_frames.h"
+#include "devices/polls/field/duplex_poll.h"
+#include "devices/polls/field/duplex_poll_frames.h"
+#include "devices/protocol/heat_meter_frames.h"
 #include "tests/support/device_simulator_meters.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // (type 5), their values, their checks and a pause request in the middle of a read.
 #include "tests/devices_duplex/duplex_fixture.h"
 
-#include "devices/heat_meter_frames.h"
+#include "devices/protocol/heat_meter_frames.h"
 #include "platform/clock.h"
 
 #include <bit>

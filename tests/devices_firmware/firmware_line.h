@@ -2,8 +2,8 @@
 // A lift block on a simulated serial line, lent to the code under test through PointLineAccess as the
 // polling thread would lend it: Lock selects the device, Unlock gives the line back. The fixture counts
 // both, and refuses the lock on request.
-#include "core/graph_point.h"
-#include "devices/lcf_line_access.h"
+#include "core/record/graph_point.h"
+#include "devices/firmware/lcf_line_access.h"
 #include "tests/devices_protocol/simulated_line.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 // Firmware updates of simulated lift blocks: the byte loader of the link controllers and of other kinds,
 // the word method of the older controllers, the transfer to a lift controller through a newer link
 // controller, and what happens when the device, the file or the operator stops the update.
-#include "core/device_kinds.h"
-#include "devices/firmware_loader.h"
+#include "core/record/device_kinds.h"
+#include "devices/firmware/firmware_loader.h"
 #include "firmware_line.h"
 #include "hex_text.h"
 #include "platform/codec.h"

@@ -1,5 +1,5 @@
 // Intel HEX files read into images: the word images of the lift-block controllers and the linear files.
-#include "devices/firmware_hex_file.h"
+#include "devices/firmware/firmware_hex_file.h"
 #include "hex_text.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // Reading a block's controller settings over a simulated line.
-#include "core/device_kinds.h"
-#include "devices/lcf_device.h"
+#include "core/record/device_kinds.h"
+#include "devices/firmware/lcf_device.h"
 #include "firmware_line.h"
 
 namespace {

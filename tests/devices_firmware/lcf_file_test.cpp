@@ -1,5 +1,5 @@
 // Controller settings files: the full and the short form, defaults of missing keys, the speed check byte.
-#include "devices/lcf_file.h"
+#include "devices/firmware/lcf_file.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"
 #include "tests/support/temp_folder.h"

@@ -1,5 +1,5 @@
 // The firmware update report "Update.txt".
-#include "commissioning/update_report.h"
+#include "devices/firmware/update_report.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"

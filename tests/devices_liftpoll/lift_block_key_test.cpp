@@ -2,10 +2,10 @@
 // status read, and by a running polling thread on every walk.
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
-#include "core/ablift.h"
-#include "devices/line_config.h"
-#include "devices/serial_lift_poll.h"
-#include "devices/threads_registry.h"
+#include "core/record/ablift.h"
+#include "devices/polling/line_config.h"
+#include "devices/polling/threads_registry.h"
+#include "devices/polls/lifts/serial_lift_poll.h"
 #include "journal/journal_kinds.h"
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 #include "tests/support/device_simulator_key_readers.h"

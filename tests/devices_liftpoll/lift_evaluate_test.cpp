@@ -1,8 +1,8 @@
 // The evaluation steps of the lift-block poll, and the call reminders on the simulated line.
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
-#include "audio/sound_services.h"
-#include "devices/lift_block_poll.h"
+#include "devices/polling/talk_state.h"
+#include "devices/polls/lifts/lift_block_poll.h"
 
 TEST_F(LiftPollTest, MotorTemperatureJumpsAreTakenOnlyAfterTempLevelPolls) {
     MakeCurrent();

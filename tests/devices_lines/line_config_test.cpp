@@ -1,4 +1,4 @@
-#include "devices/line_config.h"
+#include "devices/polling/line_config.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "devices/line_config.h"
+#include "devices/polling/line_config.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

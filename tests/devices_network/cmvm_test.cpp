@@ -1,9 +1,9 @@
 // The network line head's driver on a pseudo-terminal: its frame checks, the voice stream, and the UDP mode
 // in which it refuses every request.
-#include "devices/cmvm.h"
-#include "devices/cmvm_line_transport.h"
-#include "devices/lift_block.h"
-#include "devices/serial_port_path.h"
+#include "devices/lines/cmvm.h"
+#include "devices/lines/cmvm_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_net.h"
 #include "tests/support/pty_pair.h"
 

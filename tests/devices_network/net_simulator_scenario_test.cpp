@@ -1,6 +1,6 @@
 // Scenario files choosing the simulator's network side, and the gateway a scenario describes.
-#include "devices/lift_block.h"
-#include "devices/zul73gw_client.h"
+#include "devices/lines/zul73gw_client.h"
+#include "devices/protocol/lift_block.h"
 #include "tests/support/device_simulator_net.h"
 #include "tests/support/device_simulator_scenario.h"
 #include "tests/support/temp_folder.h"

@@ -1,6 +1,6 @@
 // A lost answer, a late answer and a garbled answer on each kind of network line: the request fails with
 // the error of its transport, and the next request works.
-#include "devices/remote_com_frames.h"
+#include "devices/lines/remote_com_frames.h"
 #include "network_line_fixture.h"
 
 #include <chrono>

@@ -3,14 +3,14 @@
 //   kind 1: the serial line controller behind a serial-to-UDP converter (TRemoteCOM over UDP loopback);
 //   kind 2: the gateway (ZUL73GW over UDP loopback);
 //   kind 3: the network line head on a serial port (CMVM on a pseudo-terminal).
-#include "core/graph_point.h"
-#include "devices/cmvm_line_transport.h"
-#include "devices/lift_block.h"
-#include "devices/remote_com.h"
-#include "devices/serial_line_transport.h"
-#include "devices/serial_port_path.h"
-#include "devices/zul73gw_client.h"
-#include "devices/zul73gw_line_transport.h"
+#include "core/record/graph_point.h"
+#include "devices/lines/cmvm_line_transport.h"
+#include "devices/lines/remote_com.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/lines/zul73gw_client.h"
+#include "devices/lines/zul73gw_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_net.h"
 #include "tests/support/loopback_peers.h"
 

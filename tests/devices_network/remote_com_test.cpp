@@ -1,6 +1,6 @@
 // The serial tunnel's datagrams, byte for byte, against a scripted converter on UDP loopback.
-#include "devices/remote_com.h"
-#include "devices/remote_com_frames.h"
+#include "devices/lines/remote_com.h"
+#include "devices/lines/remote_com_frames.h"
 #include "tests/support/loopback_peers.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The gateway's text commands over TCP: against the simulated gateway, and against a scripted peer for the
 // replies the simulator does not make.
-#include "devices/zul73gw_client.h"
-#include "devices/zul73gw_client_reply.h"
+#include "devices/lines/zul73gw_client.h"
+#include "devices/lines/zul73gw_client_reply.h"
 #include "tests/support/device_simulator_net.h"
 #include "tests/support/loopback_peers.h"
 

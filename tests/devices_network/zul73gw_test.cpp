@@ -1,7 +1,7 @@
 // The gateway's CMD3 and CMD4 datagrams and their checks, against a scripted gateway on UDP loopback.
-#include "devices/zul73gw.h"
-#include "devices/zul73gw_frames.h"
-#include "devices/zul73gw_stop_polling.h"
+#include "devices/lines/zul73gw.h"
+#include "devices/lines/zul73gw_frames.h"
+#include "devices/lines/zul73gw_stop_polling.h"
 #include "platform/codec.h"
 #include "tests/support/loopback_peers.h"
 #include "tests/support/temp_folder.h"

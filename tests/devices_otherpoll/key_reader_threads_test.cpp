@@ -2,9 +2,9 @@
 // and resets the reader controller that the poll writes and takes the key-holder messages.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
-#include "devices/line_config.h"
-#include "devices/threads_registry.h"
-#include "devices/touch_key_poll.h"
+#include "devices/polling/line_config.h"
+#include "devices/polling/threads_registry.h"
+#include "devices/polls/lifts/touch_key_poll.h"
 #include "tests/support/device_simulator_key_readers.h"
 
 #include <set>

@@ -2,14 +2,14 @@
 // Blocks of the other line kinds on the device simulator, each polled step by step by a polling thread that
 // is not running: each Poll() is one PollDevice as the cycle calls it. The blocks' firmware objects live in
 // the simulator's state; Sim() runs code on them under the simulator's lock.
-#include "core/point_list.h"
-#include "core/settings.h"
-#include "core/touch_keys.h"
-#include "core/touch_keys_registry.h"
-#include "devices/com_thread.h"
-#include "devices/device_poll.h"
-#include "devices/device_poll_bits.h"
-#include "devices/serial_port_path.h"
+#include "core/keys/touch_keys.h"
+#include "core/keys/touch_keys_registry.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
+#include "devices/polling/com_thread.h"
+#include "devices/polling/device_poll.h"
+#include "devices/polling/device_poll_bits.h"
+#include "devices/transport/serial_port_path.h"
 #include "journal/journal.h"
 #include "tests/support/device_simulator_polling.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An Ethernet access block on 127.0.0.1: answers status packets with its status record and
 // acknowledges restart and output packets, or misbehaves as told. Records every packet it got.
-#include "core/kind_area.h"
+#include "core/record/kind_area.h"
 #include "tests/support/loopback_peers.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The socket half of the access-block packets against a peer on 127.0.0.1.
-#include "devices/access_block_socket.h"
+#include "devices/ping/access_block_socket.h"
 #include "tests/support/loopback_peers.h"
 
 #include <gtest/gtest.h>

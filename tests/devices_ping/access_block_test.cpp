@@ -1,7 +1,7 @@
 // Ethernet access blocks (kind 18): the status poll, bad answers, key events and output orders, against
 // a block played on 127.0.0.1.
-#include "core/touch_keys.h"
-#include "core/touch_keys_registry.h"
+#include "core/keys/touch_keys.h"
+#include "core/keys/touch_keys_registry.h"
 #include "journal/journal_kinds.h"
 #include "tests/devices_ping/access_block_peer.h"
 #include "tests/devices_ping/ping_fixture.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The ping thread against devices on 127.0.0.1: a program folder with its general log and event journal,
 // a recording owner window, the records of network devices and access blocks, and the thread itself.
-#include "core/point_list.h"
-#include "core/serial_log.h"
-#include "core/settings.h"
-#include "devices/ping_thread.h"
+#include "core/files/serial_log.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
+#include "devices/ping/ping_thread.h"
 #include "journal/journal.h"
 #include "platform/clock.h"
 #include "platform/codec.h"

@@ -1,6 +1,6 @@
 // The ping thread's life: started only for switched-on network devices, paused by THREADS::PauseAll while
 // records are removed, stopped and freed.
-#include "devices/threads_registry.h"
+#include "devices/polling/threads_registry.h"
 #include "tests/devices_ping/access_block_peer.h"
 #include "tests/devices_ping/ping_fixture.h"
 

@@ -2,8 +2,8 @@
 // coming and going while the threads poll, and a line that cannot be opened.
 #include "tests/devices_polling/polling_fixture.h"
 
-#include "core/map_file_program.h"
-#include "devices/com_thread_program.h"
+#include "core/program/map_file_program.h"
+#include "devices/polling/com_thread_program.h"
 
 #include <atomic>
 #include <thread>

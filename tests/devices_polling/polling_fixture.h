@@ -1,10 +1,10 @@
 #pragma once
 // Polling threads built from a "Cmv.ini" in a temporary program folder, lines on the device simulator,
 // and a recording main window.
-#include "core/point_list.h"
-#include "devices/line_config.h"
-#include "devices/serial_port_path.h"
-#include "devices/threads_registry.h"
+#include "core/record/point_list.h"
+#include "devices/polling/line_config.h"
+#include "devices/polling/threads_registry.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
 #include "tests/support/temp_folder.h"
 

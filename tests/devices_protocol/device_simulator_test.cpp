@@ -1,9 +1,9 @@
 // The device simulator as the workstation meets it: scenario files, and a plain serial port (no DTR) on
 // its pseudo-terminal.
-#include "core/graph_point.h"
-#include "devices/lift_block.h"
-#include "devices/serial_line_transport.h"
-#include "devices/serial_port_path.h"
+#include "core/record/graph_point.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/device_simulator_scenario.h"
 #include "tests/support/temp_folder.h"

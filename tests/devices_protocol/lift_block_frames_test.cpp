@@ -1,6 +1,6 @@
 // Request bytes and answer checks of the serial line controller, against known byte images.
-#include "devices/lift_block_errors.h"
-#include "devices/lift_block_frames.h"
+#include "devices/protocol/lift_block_errors.h"
+#include "devices/protocol/lift_block_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The network kinds (gateway, network line head): what goes into the CMD3 and CMD4 requests and how their
 // results land in the block. The transport is a recording stand-in.
-#include "core/graph_point.h"
-#include "devices/lift_block.h"
+#include "core/record/graph_point.h"
+#include "devices/protocol/lift_block.h"
 
 #include <gtest/gtest.h>
 

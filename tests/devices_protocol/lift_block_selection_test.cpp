@@ -1,5 +1,5 @@
 // Line and device selection on a serial line: the select byte under DTR, and the cached line settings.
-#include "core/graph_point.h"
+#include "core/record/graph_point.h"
 #include "simulated_line.h"
 
 #include <string>

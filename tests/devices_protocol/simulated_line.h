@@ -1,9 +1,9 @@
 #pragma once
 // A serial line (kind 0) whose port is a pseudo-terminal with the device simulator on the other side. The
 // port's driver keeps DTR in FakeModemLines, which the simulator reads to tell line-select bytes.
-#include "devices/lift_block.h"
-#include "devices/serial_line_transport.h"
-#include "devices/serial_port_path.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator.h"
 
 #include <gtest/gtest.h>

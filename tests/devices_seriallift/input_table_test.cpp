@@ -2,7 +2,7 @@
 // table into the lift's state.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
-#include "devices/input_table_poll.h"
+#include "devices/polls/lifts/input_table_poll.h"
 
 namespace {
 

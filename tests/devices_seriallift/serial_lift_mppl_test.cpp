@@ -1,7 +1,7 @@
 // Type 4 ("ZOZ-ZEDE"): 12-byte requests and 24-byte answers with CRC-8 in data frames of a gateway line.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
-#include "devices/serial_lift_frames.h"
+#include "devices/protocol/serial_lift_frames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // controller) leave the state to the dispatch relay loop.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
-#include "core/kmz_texts.h"
+#include "devicestate/kmz_texts.h"
 
 namespace {
 

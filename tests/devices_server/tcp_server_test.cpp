@@ -1,6 +1,6 @@
-#include "devices/tcp_server.h"
+#include "devices/transport/tcp_server.h"
 
-#include "devices/sockets_tcp_client.h"
+#include "devices/transport/sockets_tcp_client.h"
 #include "tests/support/loopback_peers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Modem lines and driver failures, with a fake driver on a pseudo-terminal.
-#include "devices/serial_port.h"
+#include "devices/transport/serial_port.h"
 
-#include "devices/serial_port_path.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "devices/serial_port.h"
+#include "devices/transport/serial_port.h"
 
-#include "devices/serial_port_path.h"
+#include "devices/transport/serial_port_path.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_folder.h"
 

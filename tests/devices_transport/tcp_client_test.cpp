@@ -1,4 +1,4 @@
-#include "devices/sockets_tcp_client.h"
+#include "devices/transport/sockets_tcp_client.h"
 
 #include "tests/support/loopback_peers.h"
 

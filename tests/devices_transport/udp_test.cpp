@@ -1,4 +1,4 @@
-#include "devices/sockets_udp.h"
+#include "devices/transport/sockets_udp.h"
 
 #include "tests/support/loopback_peers.h"
 

@@ -2,13 +2,13 @@
 // frame. Besides not crashing, each family checks what its decoder promises: an accepted frame obeys its
 // rules, a frame repaired by the encoder is accepted and a one-byte change of it is refused, and fields read
 // back and written again give the same bytes.
-#include "devices/access_block_frames.h"
-#include "devices/command_tokeniser.h"
-#include "devices/heat_meter_frames.h"
-#include "devices/serial_lift_frames.h"
-#include "devices/serial_lift_texts.h"
-#include "devices/tbn_frames.h"
-#include "devices/viststr_fields.h"
+#include "devices/protocol/access_block_frames.h"
+#include "devices/protocol/command_tokeniser.h"
+#include "devices/protocol/heat_meter_frames.h"
+#include "devices/protocol/serial_lift_frames.h"
+#include "devices/protocol/tbn_frames.h"
+#include "devices/protocol/viststr_fields.h"
+#include "devicestate/serial_lift_texts.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <algorithm>

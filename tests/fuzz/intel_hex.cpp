@@ -2,7 +2,7 @@
 // (LoadLinear), each into a small and a full image. Besides not crashing: an accepted file left no error,
 // nothing at or above its length, and written out again as plain records it reads back to the same image,
 // configuration and length.
-#include "devices/firmware_hex_file.h"
+#include "devices/firmware/firmware_hex_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // line controller sends back. Besides not crashing or reading past an answer, each check keeps its promise:
 // success only for a whole answer with the right letter and status, a whole answer rebuilt from the values
 // gives the same values, a byte more or less is refused, and every error is one of the table.
-#include "devices/lift_block.h"
-#include "devices/lift_block_frames.h"
-#include "devices/serial_line_transport.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/protocol/lift_block.h"
+#include "devices/protocol/lift_block_frames.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scripted_device.h"
 

@@ -1,7 +1,7 @@
 // Fuzz target of the map page reader: the input is a map page file. [Setup] and every section are read as
 // device objects, whatever their names. Each record made is written, read back from the written image and
 // written again: both writes give the same keys and values.
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Fuzz target of whole map pages: the input is a map page file. It is loaded onto a page with its device
 // objects, graphs and texts and saved, three times over: the second and third saved files are the same bytes.
-#include "core/map_page.h"
-#include "core/map_file_program.h"
-#include "core/point_list.h"
+#include "core/map/map_page.h"
+#include "core/program/map_file_program.h"
+#include "core/record/point_list.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -64,7 +64,7 @@ public:
     std::vector<TGraphFields> GraphList() const override { return Graphs; }
     std::vector<TTextFields> MapTextList() const override { return Texts; }
     void ForEachPluginObject(const std::function<void(TPluginObject&)>&) override {}
-    THintContext HintContext() const override { return {}; }
+    void UpdateHint(TGraphPoint& record) override { record.UpdateHint({}); }
 
     std::string Picture, Program;
     std::vector<TGraphFields> Graphs;

@@ -3,11 +3,11 @@
 // text replies. The first input byte picks the decoder; the rest is what the far side sent. Besides not
 // crashing or reading past the bytes, each decoder keeps its promise: success only for a whole, consistent
 // answer, an answer rebuilt from the decoded values decodes the same, and every error is one of the table.
-#include "devices/cmvm.h"
-#include "devices/cmvm_voice.h"
-#include "devices/remote_com_frames.h"
-#include "devices/zul73gw_client_reply.h"
-#include "devices/zul73gw_frames.h"
+#include "devices/lines/cmvm.h"
+#include "devices/lines/cmvm_voice.h"
+#include "devices/lines/remote_com_frames.h"
+#include "devices/lines/zul73gw_client_reply.h"
+#include "devices/lines/zul73gw_frames.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scripted_device.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A serial port for the fuzz targets whose far side sends the input bytes and then falls silent.
-#include "devices/serial_device.h"
+#include "devices/transport/serial_device.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // an import list ("Codes.bin"). Besides not crashing: a record read and written again reads the same,
 // the key code text reads back to the same code, the registry counts only whole records, a rewrite keeps
 // every other record, and every imported key with a good CRC can be found afterwards.
-#include "core/touch_keys_registry.h"
+#include "core/keys/touch_keys_registry.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
 #include "tests/fuzz/fuzz_check.h"

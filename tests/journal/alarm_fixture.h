@@ -1,8 +1,8 @@
 #pragma once
 // Alarm tests: a map of a few device records in PointList and the CSV archive of the map "default.lmp".
-#include "core/graph_point.h"
-#include "core/point_list.h"
-#include "core/settings.h"
+#include "core/record/graph_point.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
 #include "journal/alarms.h"
 #include "tests/journal/journal_fixture.h"
 

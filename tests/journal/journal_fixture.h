@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the journal tests: a program folder, a fixed clock and records made to order.
-#include "core/serial_log.h"
+#include "core/files/serial_log.h"
 #include "journal/journal_record.h"
 #include "journal/last_events.h"
 #include "platform/clock.h"

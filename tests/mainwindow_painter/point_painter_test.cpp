@@ -1,6 +1,6 @@
-#include "core/graph_point.h"
-#include "core/point_geometry.h"
-#include "core/settings.h"
+#include "core/map/point_geometry.h"
+#include "core/record/graph_point.h"
+#include "core/settings/settings.h"
 #include "mainwindow/point_painter.h"
 #include "ui/picture_list.h"
 

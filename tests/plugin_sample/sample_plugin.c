@@ -5,7 +5,7 @@
  *   SAMPLE_NO_ENTRY       no entry point
  *   SAMPLE_OTHER_API      built for another interface version
  */
-#include "core/plugin_api.h"
+#include "core/plugins/plugin_api.h"
 
 #include <string.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/device_simulator_meters.h"
 
-#include "devices/heat_meter_frames.h"
+#include "devices/protocol/heat_meter_frames.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tests/support/device_simulator_net_frames.h"
 
-#include "devices/cmvm_voice.h"
-#include "devices/zul73gw_frames.h"
+#include "devices/lines/cmvm_voice.h"
+#include "devices/lines/zul73gw_frames.h"
 
 #include <cstdio>
 #include <span>

@@ -1,6 +1,6 @@
 #include "tests/support/device_simulator_net_state.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 
 std::optional<SimLink> SimLinkNamed(std::string_view name) {
     const std::pair<std::string_view, SimLink> names[] = {{"pty", SimLink::Pty},

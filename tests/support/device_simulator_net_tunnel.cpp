@@ -1,7 +1,7 @@
 #include "tests/support/device_simulator_net_tunnel.h"
 
-#include "devices/remote_com_frames.h"
-#include "devices/serial_device.h"
+#include "devices/lines/remote_com_frames.h"
+#include "devices/transport/serial_device.h"
 
 #include <algorithm>
 

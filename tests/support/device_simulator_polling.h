@@ -2,10 +2,10 @@
 // Polling against the device simulator: a simulated line whose port has a fake DTR (so line selects are
 // told apart as the line controller does) and generous time-outs, a main window that records what the
 // polling threads post, and the settings the polls read, put back after each test.
-#include "core/main_window_services.h"
-#include "core/settings.h"
-#include "devices/lift_block.h"
-#include "devices/serial_line_transport.h"
+#include "core/services/main_window_services.h"
+#include "core/settings/settings.h"
+#include "devices/lines/serial_line_transport.h"
+#include "devices/protocol/lift_block.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/pty_pair.h"
 

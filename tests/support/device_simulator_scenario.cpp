@@ -1,6 +1,6 @@
 #include "tests/support/device_simulator_scenario.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 
 #include <algorithm>
 #include <charconv>

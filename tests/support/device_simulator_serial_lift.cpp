@@ -1,6 +1,6 @@
 #include "tests/support/device_simulator_serial_lift.h"
 
-#include "devices/serial_lift_frames.h"
+#include "devices/protocol/serial_lift_frames.h"
 
 #include <algorithm>
 #include <cstdio>

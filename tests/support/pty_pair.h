@@ -2,7 +2,7 @@
 // A pseudo-terminal pair for serial tests: the port under test opens the slave path, the test plays the
 // device on the master. Both sides raw. A pseudo-terminal carries no modem lines; PtySerialDevice stands
 // in for the driver where DTR, RTS and the modem status matter.
-#include "devices/termios_serial_device.h"
+#include "devices/transport/termios_serial_device.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // A plug-in object painted on a map widget offscreen: the plug-in's pixels shown as an ARGB32 image at the
 // object's place, and the tool picture read as an image.
-#include "core/plugin_object.h"
-#include "core/plugins.h"
+#include "core/plugins/plugin_object.h"
+#include "core/plugins/plugins.h"
 #include "tests/core_plugins/plugin_fixture.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // Points MainSettingsFile at a test's INI file for the guard's lifetime.
-#include "core/fast_ini_file.h"
-#include "core/settings.h"
+#include "core/ini/fast_ini_file.h"
+#include "core/settings/settings.h"
 
 class MainSettingsGuard {
 public:

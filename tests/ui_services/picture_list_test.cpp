@@ -1,6 +1,6 @@
 #include "ui/picture_list.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "tests/support/temp_folder.h"
 #include "ui/picture_list_file.h"
 

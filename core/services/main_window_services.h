@@ -1,0 +1,67 @@
+#pragma once
+// What the polling threads need of the main window: its handle, the numbers of its messages and command
+// codes, the object-state message, the run-time state it keeps for them, the screen saver and the senders
+// of the monitoring link. Non-visual; the main window fills LiftMain once it is up, writes its state on its
+// own thread and handles the messages there.
+#include "core/record/graph_point.h"
+#include "platform/clock.h"
+#include "platform/window_messages.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// Messages received by the main window.
+inline constexpr UINT WM_MAIN_COMMAND = WM_APP + 400; // wParam argument, lParam command code
+inline constexpr UINT WM_OBJECT_STATE = WM_APP + 402; // wParam the record's Id, lParam its index in PointList
+inline constexpr UINT WM_LIFT_BREAK = WM_APP + 403;   // wParam channel index, lParam faulty-lift count
+
+// WM_MAIN_COMMAND codes posted by the polling threads.
+inline constexpr LPARAM MC_LAMP_PAUSED = 0;
+inline constexpr LPARAM MC_LAMP_CYCLE = 1;
+inline constexpr LPARAM MC_EXCHANGE_DONE = 2;
+inline constexpr LPARAM MC_LAMP_ERROR = 9;
+// The motor of a lift overheated; wParam the lift block's Id. The main window stops that lift.
+inline constexpr LPARAM MC_MOTOR_OVERHEAT = 12;
+inline constexpr LPARAM MC_NOTIFICATION = 17;
+inline constexpr LPARAM MC_LAMP_CYCLE_ALT = 19;
+// Posted with ShowFoto on: show the card of the key's holder. wParam 0; the message carries the key record
+// by value as its text (TMCODE::ToBytes, read back with TMCODE::FromBytes).
+inline constexpr LPARAM MC_SHOW_KEY_HOLDER = 24;
+
+// The main window; 0 while there is none.
+extern std::atomic<HWND> LiftMain;
+
+// Seconds left of the start-up mute; 0 once it has run out.
+extern std::atomic<std::int32_t> StartupMuteCounter;
+
+// Temperature limit of each motor type for the current month, by a lift's EngineIndex; the main window
+// fills it from the motor types file. Entries without a motor hold TempPorog.
+extern std::array<std::atomic<std::int8_t>, 256> MotorTemperatureLimits;
+
+// Posts WM_MAIN_COMMAND to the main window; false when there is none.
+bool PostMainCommand(WPARAM argument, LPARAM code);
+
+// Posts WM_OBJECT_STATE for the record at that index of PointList to the record's owner window; false
+// when it has none or the window is gone.
+bool PostObjectState(const TGraphPoint& record, std::size_t index);
+// Receiver side of WM_OBJECT_STATE: the record the message names when it still stands at that index and
+// is valid, else null (the message is then dropped).
+std::shared_ptr<TGraphPoint> ObjectOfStateMessage(WPARAM wParam, LPARAM lParam);
+
+// Closes a running screen saver when UseScreenSaver is on and the event class is in the ScreenSaver mask.
+void WakeFromScreenSaver(int eventClass);
+
+// Senders of the monitoring link. While the link runs and the record has monitoring addresses (A3, A4)
+// they store the value into ReportedValue and queue the event for the link; the link is not built yet,
+// so they queue nothing.
+void NorvekSendObjectEvent(TGraphPoint& record, int event, std::int32_t value);
+void NorvekSendObjectValue(TGraphPoint& record, int event, std::int32_t value, TDateTime time);
+void NorvekSendLightState(TGraphPoint& record, std::int32_t value);
+void NorvekSendLimitEvent(TGraphPoint& record, float value);
+// Queues a key event (the text cut to 16 characters) for the monitoring link; nothing while the link does
+// not run.
+void NorvekSendKeyEvent(std::uint16_t a3, std::uint16_t a4, std::string_view keyText, TDateTime keyTime);

@@ -1,8 +1,0 @@
-#include "devices/com_thread_program.h"
-
-std::atomic<HWND> ProgramWindow{0};
-std::atomic<ComThread*> ProgramCallerThread{nullptr};
-
-int RunControlProgram() {
-    return 1;
-}

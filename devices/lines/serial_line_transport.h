@@ -1,0 +1,41 @@
+#pragma once
+// The serial kinds of line: the line controller's letter frames as a byte stream over a COM (a local port,
+// or a COM tunnelled over UDP). Reads wait for the port's time-outs.
+#include "devices/lines/line_transport.h"
+#include "devices/transport/serial_port.h"
+
+#include <cstdint>
+#include <memory>
+
+class SerialLineTransport final : public LineTransport {
+public:
+    // A port on termios.
+    SerialLineTransport();
+    explicit SerialLineTransport(std::unique_ptr<COM> port);
+
+    bool Open(int port) override;
+    bool IsOpen() override;
+    int PortNumber() const override;
+    void Purge() override;
+    bool SetRts(bool on) override;
+    void SetTraceStream(int stream) override;
+    SerialLineTransport* AsSerial() override { return this; }
+
+    // Aborts writes and clears both queues.
+    bool ClearBuffers();
+    // DTR high marks a byte as a line-select byte.
+    bool SetDtr(bool on);
+    bool Write(const std::uint8_t* bytes, int count);
+    // Up to count bytes within the port's time-outs; how many came.
+    int Read(std::uint8_t* bytes, int count);
+
+    // The tunnel's remote volume and recording; a local port answers 0.
+    bool GetRemoteVolume(std::int16_t& mic, std::int16_t& aux);
+    bool SetRemoteVolume(std::int16_t& mic, std::int16_t& aux);
+    std::uint16_t RemoteRecord(bool on);
+
+    COM& Port() { return *Port_; }
+
+private:
+    std::unique_ptr<COM> Port_;
+};

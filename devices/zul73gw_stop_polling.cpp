@@ -1,3 +1,0 @@
-#include "devices/zul73gw_stop_polling.h"
-
-std::atomic<std::uint8_t> StopPolling{0};
