@@ -1,6 +1,6 @@
 #include "core/files/serial_log.h"
 
-#include "core/files/text_viewer.h"
+#include "core/services/text_viewer_service.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"
@@ -184,5 +184,5 @@ void SERIAL_LOG::Show(void* owner, const std::string& title) {
         return;
     const std::string path = Path();
     if (FileExists(path))
-        ShowTextFile(owner, title + "  [" + FileName + "]", path);
+        TextViewerService().ShowTextFile(owner, title + "  [" + FileName + "]", path);
 }

@@ -1,8 +1,7 @@
 #include "core/services/click_program_service.h"
 
+#include "core/services/service_slot.h"
 #include "core/services/unavailable_service.h"
-
-#include <atomic>
 
 namespace {
 
@@ -15,15 +14,14 @@ public:
 };
 
 UnavailableClickPrograms standIn;
-std::atomic<IClickProgramService*> installed{nullptr};
+ServiceSlot<IClickProgramService> slot(standIn);
 
 } // namespace
 
 void SetClickProgramService(IClickProgramService* service) {
-    installed.store(service);
+    slot.Install(service);
 }
 
 IClickProgramService& ClickProgramService() {
-    IClickProgramService* service = installed.load();
-    return service ? *service : standIn;
+    return slot.Get();
 }

@@ -1,6 +1,6 @@
 #include "core/files/serial_log.h"
 
-#include "core/files/text_viewer.h"
+#include "core/services/text_viewer_service.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "tests/support/temp_folder.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override { SetTestClock(EncodeDateTime(2024, 3, 1, 9, 5, 3, 7), 1000); }
     void TearDown() override {
         ResetTestClock();
-        SetTextViewer(nullptr);
+        SetTextViewerService(nullptr);
     }
     TempFolder Dir;
 };
@@ -174,12 +174,26 @@ TEST_F(SerialLogTest, LinesOfTwoThreadsStayWhole) {
     EXPECT_EQ(traces, 2 * 2 * traceCalls);
 }
 
+struct ViewerCall {
+    void* Owner;
+    std::string Caption, FileName;
+};
+
+// Records what it is asked to show.
+class RecordingViewer final : public ITextViewerService {
+public:
+    explicit RecordingViewer(std::vector<ViewerCall>& calls) : Calls_(calls) {}
+    void ShowTextFile(void* owner, const std::string& caption, const std::string& fileName) override {
+        Calls_.push_back({owner, caption, fileName});
+    }
+
+private:
+    std::vector<ViewerCall>& Calls_;
+};
+
 TEST_F(SerialLogTest, ShowOpensAnExistingFileInTheViewer) {
-    struct Call {
-        void* Owner;
-        std::string Caption, FileName;
-    };
-    std::vector<Call> calls;
+    std::vector<ViewerCall> calls;
+    RecordingViewer viewer(calls);
     SERIAL_LOG log("MBP1.log");
     int owner = 0;
 
@@ -189,9 +203,7 @@ TEST_F(SerialLogTest, ShowOpensAnExistingFileInTheViewer) {
     log.Open();
     log.Write("x");
     log.Show(&owner, "Журнал"); // no viewer installed yet
-    SetTextViewer([&calls](void* o, const std::string& caption, const std::string& fileName) {
-        calls.push_back({o, caption, fileName});
-    });
+    SetTextViewerService(&viewer);
     log.Show(&owner, "Журнал");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Owner, &owner);
