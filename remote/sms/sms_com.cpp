@@ -14,6 +14,7 @@ constexpr std::size_t WaitWindow = 300; // bytes of the answer kept while waitin
 constexpr std::size_t MaxPduLine = 500;
 constexpr char CtrlZ = 26;
 constexpr int DefaultWaitSeconds = 4;
+constexpr std::uint32_t AllErrors = 0xFFFFFFFFu; // the status query failed
 
 bool HasText(const std::string& text, std::string_view wanted) {
     return text.find(wanted) != std::string::npos;
@@ -45,6 +46,8 @@ bool SMSCOM::Close() {
 bool SMSCOM::ReadWaiting(std::string& text, std::size_t window) {
     for (;;) {
         const std::uint32_t waiting = InQueue();
+        if (ErrorWord == AllErrors)
+            Broken_ = true; // the driver no longer answers its status
         if (HasLineErrors())
             return false;
         if (waiting == 0)
