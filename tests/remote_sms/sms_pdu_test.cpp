@@ -54,7 +54,8 @@ TEST(SmsSubmit, TextCutAt160SeptetsAndBadNumbersRefused) {
     ASSERT_TRUE(cyrillic);
     EXPECT_EQ(cyrillic->Hex.substr(cyrillic->Hex.size() - 4), "BF30"); // "?a"
 
-    for (const char* number : {"", "+", "12a45", "+7 900", std::string(21, '1').c_str()})
+    const std::string refused[] = {"", "+", "12a45", "+7 900", std::string(21, '1')};
+    for (const std::string& number : refused)
         EXPECT_FALSE(EncodeSmsSubmit(number, "x")) << number;
     EXPECT_TRUE(EncodeSmsSubmit(std::string(20, '1'), "x"));
 }
