@@ -45,7 +45,7 @@ public:
     // Asked between passes: true ends a wait at once (shut-down).
     std::function<bool()> StopRequested;
 
-    // Counts for tests and the settings dialog.
+    // Counts for tests; written and read on the thread that uses the port.
     int MessagesRead = 0;
     int MessagesUndecoded = 0;
 
