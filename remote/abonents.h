@@ -48,3 +48,7 @@ void LoadAbonents();
 // Writes every slot with a telephone number (section "ABONENT" + slot); removes the file when none has
 // one. The file is readable by the owner only. False when the file could not be written.
 bool SaveAbonents();
+
+// Any thread: the number (its digits; a "+" and separators do not count) is the telephone number of a slot
+// of the table as last loaded or saved. A number without digits is nobody's.
+bool IsAbonentNumber(std::string_view number);
