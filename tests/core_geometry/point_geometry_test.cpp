@@ -2,6 +2,7 @@
 #include "core/record/graph_point.h"
 #include "core/record/image_list.h"
 #include "core/settings/settings.h"
+#include "tests/support/settings_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,6 @@ protected:
         MapMove = false;
         MapEditPoint = false;
     }
-    void TearDown() override {
-        MapMove = OldMove_;
-        MapEditPoint = OldEdit_;
-    }
 
     // A shown object on page 1 at (100, 50) with a 32 x 21 picture list of 4 pictures.
     TGraphPoint& Object() {
@@ -45,12 +42,9 @@ protected:
         return P_;
     }
 
+    SettingsSnapshot Settings_;
     SizedImageList List_{32, 21, 4};
     TGraphPoint P_{Canvas, 100, 1, "Лифт 1", 50};
-
-private:
-    bool OldMove_ = MapMove;
-    bool OldEdit_ = MapEditPoint;
 };
 
 TEST_F(PointGeometry, RectanglesAndCentreFollowThePictureList) {

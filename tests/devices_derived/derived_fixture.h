@@ -19,12 +19,11 @@
 #include <string>
 #include <vector>
 
-// The settings the derived polls read, put back after each test.
+// The settings the derived polls read, set for a test (the fixture's PollSettings puts them back), and the
+// start-up mute and motor temperature limits, put back after each test.
 class DerivedSettings {
 public:
-    DerivedSettings()
-        : Porog_(TempPorog), NoZero_(NoZero), StopLift_(TempStopLift), StopMove_(NoStopLiftMove),
-          AutoCall_(AutoCall), Mute_(StartupMuteCounter.load()) {
+    DerivedSettings() : Mute_(StartupMuteCounter.load()) {
         TempPorog = 80;
         NoZero = true;
         TempStopLift = false;
@@ -35,19 +34,12 @@ public:
         Filter = false;
     }
     ~DerivedSettings() {
-        TempPorog = Porog_;
-        NoZero = NoZero_;
-        TempStopLift = StopLift_;
-        NoStopLiftMove = StopMove_;
-        AutoCall = AutoCall_;
         StartupMuteCounter = Mute_;
         for (std::atomic<std::int8_t>& limit : MotorTemperatureLimits)
             limit = 80;
     }
 
 private:
-    std::int32_t Porog_;
-    bool NoZero_, StopLift_, StopMove_, AutoCall_;
     std::int32_t Mute_;
 };
 

@@ -72,7 +72,6 @@ protected:
         return answers;
     }
 
-    KeySettings keySettings;
     std::shared_ptr<SimLiftKeyReader> firmware;
     std::shared_ptr<TGraphPoint> reader;
 };
@@ -129,7 +128,6 @@ TEST(LiftBlockKeyThread, EachBlocksKeyReachesItsOwnReaderOnLaterWalks) {
     constexpr std::uint8_t First = 0x11, Second = 0x12;
     TempFolder folder;
     PollSettings settings;
-    KeySettings keySettings;
     RecordingWindow window;
     SimulatedLinePort port;
     EnableTouchMemory = true;

@@ -20,20 +20,6 @@
 #include <string>
 #include <vector>
 
-// The touch-key settings, put back after each test.
-class KeySettings {
-public:
-    KeySettings() : Enable_(EnableTouchMemory), Foto_(ShowFoto), Owner_(SendTmOwner) {}
-    ~KeySettings() {
-        EnableTouchMemory = Enable_;
-        ShowFoto = Foto_;
-        SendTmOwner = Owner_;
-    }
-
-private:
-    bool Enable_, Foto_, Owner_;
-};
-
 // A 1-Wire key code with its CRC.
 inline KeyCode MakeKeyCode(std::uint8_t family, std::uint32_t serial) {
     KeyCode code{family};
@@ -142,7 +128,6 @@ protected:
 
     TempFolder folder;
     PollSettings settings;
-    KeySettings keySettings;
     RecordingWindow window;
     SimulatedLinePort port;
     ComThread thread;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "tests/support/device_simulator_polling.h"
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ protected:
 
     void SetUp() override {
         ResetTestClock();
-        SavedPeriod_ = OprosPeriod;
         OprosPeriod = 20;
         Log = std::make_unique<SERIAL_LOG>("Kavlo.log");
         Log->Open();
@@ -38,7 +38,6 @@ protected:
         PointList.Clear();
         SerialLog = nullptr;
         Log.reset();
-        OprosPeriod = SavedPeriod_;
     }
 
     // A switched-on device of kind 17 or 18 owned by the recording window, polled on every pass.
@@ -82,11 +81,9 @@ protected:
     }
     std::string LogText() const { return Cp1251ToUtf8(Folder.Read("Kavlo.log")); }
 
+    SettingsSnapshot Settings;
     TempFolder Folder;
     RecordingWindow Window;
     std::unique_ptr<SERIAL_LOG> Log;
     std::unique_ptr<TPingThread> Thread;
-
-private:
-    std::int32_t SavedPeriod_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "core/record/graph_point.h"
 #include "core/settings/settings.h"
 #include "mainwindow/point_painter.h"
+#include "tests/support/settings_snapshot.h"
 #include "ui/picture_list.h"
 
 #include <QApplication>
@@ -80,13 +81,6 @@ protected:
         Painter.SetImageNosound(QPixmap::fromImage(Solid(12, 12, Nosound)));
         Painter.SetImageLocalSpeak(QPixmap::fromImage(Solid(24, 24, LocalSpeak)));
     }
-    void TearDown() override {
-        ShowTK = Saved_.ShowTk;
-        ShowGoodTK = Saved_.ShowGood;
-        TestDB = Saved_.TestDb;
-        MapMove = Saved_.Move;
-        MapEditPoint = Saved_.Edit;
-    }
 
     // A shown, switched-on object of the kind on page 1 with the test's picture list.
     TGraphPoint& Add(std::uint8_t kind, int left, int top, const char* name, HWND owner = Canvas) {
@@ -109,16 +103,10 @@ protected:
         return image;
     }
 
+    SettingsSnapshot Settings;
     PixmapImageList List;
     TPointPainter Painter;
     std::vector<std::unique_ptr<TGraphPoint>> Points;
-
-private:
-    struct {
-        bool ShowTk = ShowTK, ShowGood = ShowGoodTK;
-        std::int32_t TestDb = TestDB;
-        bool Move = MapMove, Edit = MapEditPoint;
-    } Saved_;
 };
 
 TEST_F(PointPainterTest, DrawsPicturesMarkersAndCaptions) {
