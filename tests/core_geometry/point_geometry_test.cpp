@@ -1,6 +1,7 @@
 #include "core/map/point_geometry.h"
 #include "core/record/graph_point.h"
 #include "core/record/image_list.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "tests/support/settings_snapshot.h"
 
@@ -24,7 +25,6 @@ private:
 };
 
 constexpr HWND Canvas = 7;
-constexpr std::uint32_t AttribShown = 1u << 30;
 
 class PointGeometry : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
     TGraphPoint& Object() {
         P_.Images = &List_;
         P_.PictureIndex = 0;
-        P_.Attrib = AttribShown;
+        P_.Attrib = AttribBit::Shown;
         P_.CaptionShown = 1;
         return P_;
     }
@@ -102,7 +102,7 @@ TEST_F(PointGeometry, HitPictureCountsEdgesAndOnlyDrawnObjects) {
     EXPECT_TRUE(HitPicture(p, 1, 116, 60));
     MapMove = false;
 
-    p.Attrib = AttribShown;
+    p.Attrib = AttribBit::Shown;
     p.Images = nullptr;
     EXPECT_FALSE(HitPicture(p, 1, 100, 50)) << "no picture list";
 }

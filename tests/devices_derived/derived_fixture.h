@@ -2,11 +2,11 @@
 // Derived objects and their blocks in PointList, polled step by step by a polling thread that is not
 // running: each Poll(object) is one PollDevice as the cycle makes it, the object's DataSource being the
 // block. The thread's line is the device simulator, for the objects that send requests to their block.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
@@ -100,7 +100,7 @@ protected:
     }
 
     static bool Bit(const TGraphPoint& p, std::uint32_t bit) { return (p.NewState.load() & bit) != 0; }
-    static bool Tripped(const TGraphPoint& p) { return Bit(p, DerivedBit::Tripped); }
+    static bool Tripped(const TGraphPoint& p) { return Bit(p, StateBit::Tripped); }
     int States(const std::shared_ptr<TGraphPoint>& object) const {
         return window.Count(WM_OBJECT_STATE,
                             [&](const RecordingWindow::Received& r) { return r.WParam == object->Id; });

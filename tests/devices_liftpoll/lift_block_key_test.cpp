@@ -3,6 +3,7 @@
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
 #include "core/record/ablift.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"
 #include "devices/polls/lifts/serial_lift_poll.h"

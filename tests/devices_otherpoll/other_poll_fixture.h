@@ -8,7 +8,6 @@
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/transport/serial_port_path.h"
 #include "journal/journal.h"
 #include "tests/support/device_simulator_polling.h"

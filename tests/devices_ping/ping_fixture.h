@@ -2,6 +2,7 @@
 // The ping thread against devices on 127.0.0.1: a program folder with its general log and event journal,
 // a recording owner window, the records of network devices and access blocks, and the thread itself.
 #include "core/files/serial_log.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "devices/ping/ping_thread.h"
@@ -21,9 +22,6 @@
 
 class PingThreadTest : public ::testing::Test {
 protected:
-    static constexpr std::uint32_t SwitchedOff = 1u << 7;
-    static constexpr std::uint32_t NoLink = 1u << 14;
-
     void SetUp() override {
         ResetTestClock();
         OprosPeriod = 20;
@@ -45,7 +43,7 @@ protected:
                                            std::int32_t timeOut) {
         auto point = std::make_shared<TGraphPoint>(Window.Handle, 0, 0, name, 0);
         point->SetType(kind);
-        point->Attrib = point->Attrib.load() & ~SwitchedOff;
+        point->Attrib = point->Attrib.load() & ~AttribBit::SwitchedOff;
         point->KindArea.SetIP(ip);
         point->KindArea.Period = 0;
         point->KindArea.TimeOut = timeOut;
