@@ -1,11 +1,11 @@
 // Polling a lift block against the device simulator on a pseudo-terminal: polls per second and processor
 // time per poll, beside the limit that the wire time of a real serial line sets (19200 baud, ten bits a
 // byte). Each iteration is one poll of the block as the polling cycle makes it.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"
 #include "devices/transport/serial_port_path.h"

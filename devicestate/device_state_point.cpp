@@ -1,7 +1,9 @@
 // State answers and texts of a device record.
 #include "core/record/ablift.h"
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "core/record/kind_area.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "devicestate/device_state.h"
 #include "devicestate/lift_fault_text.h"
@@ -9,20 +11,6 @@
 #include "platform/codec.h"
 
 namespace {
-
-constexpr std::uint32_t AttribLiftPolled = 1u << 3;
-constexpr std::uint32_t AttribPanel1 = 1u << 8;
-constexpr std::uint32_t AttribPanel2 = 1u << 9;
-constexpr std::uint32_t AttribPassenger = 1u << 10;
-constexpr std::uint32_t AttribOverheatStopRequest = 1u << 23;
-constexpr std::uint32_t AttribOverheatStopped = 1u << 24;
-constexpr std::uint32_t AttribHoist = 1u << 25;
-constexpr std::uint32_t AttribSerial = 1u << 27;
-constexpr std::uint32_t AttribForeignLift = 1u << 29;
-
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindLoop = 2;
-constexpr std::uint8_t KindVoiceBlock = 5;
 
 constexpr std::uint8_t NotMeasured = 255;
 constexpr std::uint8_t ModelA2 = 0xA2;
@@ -91,16 +79,16 @@ bool TGraphPoint::IsJrnOpen() const {
 }
 
 bool TGraphPoint::IsPanel1Faulty() const {
-    return PanelFaulty(Attrib, AttribPanel1, Panel1Level);
+    return PanelFaulty(Attrib, AttribBit::CarPanel, Panel1Level);
 }
 bool TGraphPoint::IsPanel1Good() const {
-    return PanelGood(Attrib, AttribPanel1, Panel1Level);
+    return PanelGood(Attrib, AttribBit::CarPanel, Panel1Level);
 }
 bool TGraphPoint::IsPanel2Faulty() const {
-    return PanelFaulty(Attrib, AttribPanel2, Panel2Level);
+    return PanelFaulty(Attrib, AttribBit::MachineRoomPanel, Panel2Level);
 }
 bool TGraphPoint::IsPanel2Good() const {
-    return PanelGood(Attrib, AttribPanel2, Panel2Level);
+    return PanelGood(Attrib, AttribBit::MachineRoomPanel, Panel2Level);
 }
 
 bool TGraphPoint::IsModelA2() const {
@@ -117,7 +105,7 @@ std::string TGraphPoint::PanelName(int n) const {
         return "?";
     if (HasLiftState()) {
         if (n == 0)
-            return (Attrib & AttribHoist) != 0 ? "ПУ подъемника" : "ПУ кабины лифта";
+            return (Attrib & AttribBit::Hoist) != 0 ? "ПУ подъемника" : "ПУ кабины лифта";
         return "ПУ маш. помещения";
     }
     if (n == 0)
@@ -135,17 +123,17 @@ std::string TGraphPoint::FullName() const {
     const std::string sub = GetSubName();
     if (!sub.empty())
         return name + " : " + sub;
-    if (Type == KindLoop)
+    if (Type == KindSecurityLoop)
         return name + " : Шлейф " + std::to_string(KindArea.OhranaNum + 1);
     return name;
 }
 
 std::string TGraphPoint::LiftModeText() const {
     const std::uint32_t attrib = Attrib;
-    if ((attrib & AttribLiftPolled) == 0)
+    if ((attrib & AttribBit::LiftControllerPolled) == 0)
         return "ЛК не опрашивается...";
     unsigned mode = KindArea.LiftMode & 15;
-    if ((attrib & (AttribOverheatStopped | AttribOverheatStopRequest)) != 0 && mode == ModeSafetyCommand)
+    if ((attrib & (AttribBit::OverheatStop | AttribBit::StopRequested)) != 0 && mode == ModeSafetyCommand)
         mode = ModeOverheat;
     return LiftControllerModeText(mode);
 }
@@ -153,7 +141,7 @@ std::string TGraphPoint::LiftModeText() const {
 std::string TGraphPoint::LiftFaultText() {
     const std::uint32_t attrib = Attrib;
     const TKindArea& k = KindArea;
-    const bool serial = (attrib & AttribSerial) != 0;
+    const bool serial = (attrib & AttribBit::SerialLift) != 0;
     if (serial) {
         switch (k.GetSerialType()) {
         case 4: {
@@ -170,7 +158,7 @@ std::string TGraphPoint::LiftFaultText() {
             break;
         }
     }
-    if ((attrib & AttribLiftPolled) == 0 && !serial) {
+    if ((attrib & AttribBit::LiftControllerPolled) == 0 && !serial) {
         if ((k.JrnAlarm1 & 7) == 0 && (k.JrnAlarm2 & 7) == 0)
             return "Лифтовой контроллер не опрашивается...";
         std::string text;
@@ -186,13 +174,13 @@ std::string TGraphPoint::LiftFaultText() {
         }
         return text;
     }
-    if ((attrib & AttribForeignLift) != 0) {
+    if ((attrib & AttribBit::InputTable) != 0) {
         if (const std::optional<ABLIFT> ablift = GetAblift())
             return ablift->AlarmText();
         return {};
     }
     std::uint8_t mask = UseX;
-    if ((attrib & AttribPassenger) != 0 && !PassengerAlarm.load())
+    if ((attrib & AttribBit::PassengerSensor) != 0 && !PassengerAlarm.load())
         mask = static_cast<std::uint8_t>(mask & ~PassengerFaultBit);
     return ::LiftFaultText(k.FaultBits, mask, k.BzlType, DoorOpenCount);
 }
@@ -208,7 +196,7 @@ std::string TGraphPoint::LiftParamName() const {
 }
 
 bool TGraphPoint::IsOwnRs485Address() const {
-    if (Type != KindLiftBlock || (Attrib & AttribSerial) == 0 || KindArea.GetSerialType() != 0)
+    if (Type != KindLiftBlock || (Attrib & AttribBit::SerialLift) == 0 || KindArea.GetSerialType() != 0)
         return false;
     const std::uint8_t adr485 = KindArea.Adr485;
     return adr485 == 0 || adr485 == Adr;

@@ -1,6 +1,8 @@
 #include "devicestate/picture_state.h"
 
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "platform/codec.h"
 
@@ -8,18 +10,14 @@
 
 namespace {
 
-constexpr std::uint32_t AttribSwitchedOff = 1u << 7;
-constexpr std::uint32_t AttribDigitalSound = 1u << 28;
 constexpr std::uint8_t TelemetryLocalTalk = 0x80;
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindVoiceBlock = 5;
 constexpr std::int32_t PictureMachineRoomCall = 12;
 constexpr std::int32_t PictureCarCall = 1;
 constexpr std::uint8_t NotMeasured = 255;
 constexpr std::uint32_t White = 0xFFFFFF;
 
 std::optional<std::uint32_t> PanelMarker(const TGraphPoint& p) {
-    if (!ShowTK.load() || (p.Attrib & AttribSwitchedOff) != 0)
+    if (!ShowTK.load() || (p.Attrib & AttribBit::SwitchedOff) != 0)
         return std::nullopt;
     const bool showGood = ShowGoodTK.load();
     if (p.Type == KindLiftBlock) {
@@ -53,7 +51,7 @@ TPictureState PointPictureState(const TGraphPoint& p) {
         s.Picture = PictureCarCall;
     s.PanelMarker = PanelMarker(p);
     s.SoundOff = p.Sound == 0;
-    s.LocalTalk = p.Type == KindLiftBlock && (p.Attrib & AttribDigitalSound) != 0 &&
+    s.LocalTalk = p.Type == KindLiftBlock && (p.Attrib & AttribBit::DigitalSound) != 0 &&
                   (p.KindArea.Telemetry & TelemetryLocalTalk) != 0;
     return s;
 }

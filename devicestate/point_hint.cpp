@@ -1,4 +1,5 @@
 // The hint and the state picture of a record, by kind.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "core/settings/settings.h"
 #include "devicestate/device_state.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-using namespace state_bit;
-using namespace attrib_bit;
+using namespace StateBit;
+using namespace AttribBit;
 
 constexpr const char* AllWell = "Всё в норме";
 constexpr const char* Unknown = "\nСостояние неизвестно...";
@@ -158,43 +159,43 @@ bool PrefixedBlockHint(HintJob& job) {
     std::string prefix;
     std::string normal = AllWell;
     switch (kind) {
-    case 6:
+    case KindAnalogBlock:
         prefix = "ШЛВ: ";
         normal = "Блок аналоговых датчиков";
         break;
-    case 7:
+    case KindIndicationBlock:
         prefix = "ЧЭМ: ";
         normal = "Блок информационно-управляющий";
         break;
-    case 8:
+    case KindConcentrator:
         prefix = "ФЩТ: ";
         normal = "Концентратор контактных датчиков";
         break;
-    case 12:
+    case KindDuplexBlock:
         prefix = "ЗХРЛ: ";
         normal = Or(p.GetSubName(), "Блок передачи данных");
         break;
-    case 13:
+    case KindLevelMeter:
         prefix = "ЖЮ-1: ";
         normal = "Измеритель уровня";
         break;
-    case 14:
+    case KindManualCallPoint:
         prefix = "ЩЛН-РЦ: ";
         if (p.DerivedInput != 0)
             normal = "Рычаг сдернут...";
         break;
-    case 19:
+    case KindSensorConcentrator:
         prefix = "ФЩТ-С: ";
         normal = "Концентратор датчиков ФЩТ-С";
         break;
-    case 22:
+    case KindEmergencyBlock:
         prefix = "ЮНТ: ";
         break;
     default: // 23
         prefix = "ЛЦЗ: ";
         break;
     }
-    const bool withCall = kind == 14 || kind == 22;
+    const bool withCall = kind == KindManualCallPoint || kind == KindEmergencyBlock;
     if (job.Off()) {
         job.Hint.Set(prefix + "Выключен");
         job.Picture = 0;
@@ -204,14 +205,14 @@ bool PrefixedBlockHint(HintJob& job) {
     } else if (job.NoAnswer()) {
         job.Hint.Set(prefix + "Нет ответа от блока");
         job.Picture = 2;
-    } else if (withCall && job.ShowsCall(Call)) {
+    } else if (withCall && job.ShowsCall(CarCall)) {
         job.Hint.Set("Вызов диспетчера");
         job.Picture = 4;
     } else {
         job.Hint.Set(normal);
         job.Picture = 1;
     }
-    if (kind == 14 && p.DerivedInput != 0)
+    if (kind == KindManualCallPoint && p.DerivedInput != 0)
         job.Picture += 5;
     return true;
 }
@@ -251,8 +252,8 @@ bool VoiceBlockHint(HintJob& job) {
         job.Hint.Append(Unknown);
         return false;
     }
-    const bool newCall = (p.NewState & Call) != 0;
-    if (newCall || (p.HandledState & Call) != 0) {
+    const bool newCall = (p.NewState & CarCall) != 0;
+    if (newCall || (p.HandledState & CarCall) != 0) {
         job.Picture = newCall || job.Context.Blink != 0 ? 2 : 1;
         job.Hint.Append("\nВызов...");
     } else {
@@ -279,7 +280,7 @@ bool LightingHint(HintJob& job) {
     if (job.NothingAnswered()) {
         job.Picture = 5;
         job.Hint.Append(Unknown);
-    } else if (p.Type == 4 && k.Connected == 0) {
+    } else if (p.Type == KindLightingControl && k.Connected == 0) {
         job.Picture = 5;
         job.Hint.Append("\nНе подключен...");
     } else {
@@ -361,7 +362,7 @@ bool TemperatureHint(HintJob& job) {
 // Kinds 17 and 18, network devices. Kind 18 goes on to the closing steps.
 bool NetworkDeviceHint(HintJob& job) {
     TGraphPoint& p = job.P;
-    const bool accessBlock = p.Type == 18;
+    const bool accessBlock = p.Type == KindAccessBlock;
     if (accessBlock) {
         job.Hint.Set(Or(p.GetSubName(), "Блок ФЩТ-Ethernet"));
     } else {
@@ -509,61 +510,61 @@ void TGraphPoint::UpdateHint(const THintContext& context) {
     bool closing = true;       // goes on to the closing steps
     bool nameAndExtras = true; // closing step with the lift extras and the hidden caption's name
     switch (Type.load()) {
-    case 0:
+    case KindLiftBlock:
         UpdateLiftBlockHint(job);
         break;
-    case 1:
+    case KindTemperatureSensor:
         closing = TemperatureHint(job);
         break;
-    case 2:
+    case KindSecurityLoop:
         closing = LoopHint(job);
         nameAndExtras = false;
         break;
-    case 3:
+    case KindLiftParameter:
         closing = LiftParameterHint(job);
         break;
-    case 4:
-    case 20:
+    case KindLightingControl:
+    case KindChannelSwitch:
         closing = LightingHint(job);
         break;
-    case 5:
+    case KindVoiceBlock:
         closing = VoiceBlockHint(job);
         break;
-    case 6:
-    case 7:
-    case 8:
-    case 12:
-    case 13:
-    case 14:
-    case 19:
-    case 22:
-    case 23:
+    case KindAnalogBlock:
+    case KindIndicationBlock:
+    case KindConcentrator:
+    case KindDuplexBlock:
+    case KindLevelMeter:
+    case KindManualCallPoint:
+    case KindSensorConcentrator:
+    case KindEmergencyBlock:
+    case KindControlPanel:
         closing = PrefixedBlockHint(job);
         break;
-    case 9:
+    case KindIndicator:
         closing = IndicatorHint(job);
         nameAndExtras = false;
         break;
-    case 10:
+    case KindAnalogParameter:
         closing = AnalogParameterHint(job);
         nameAndExtras = false;
         break;
-    case 11:
+    case KindControlledSwitch:
         closing = SwitchHint(job);
         nameAndExtras = false;
         break;
-    case 15:
+    case KindProgramPicture:
         closing = ProgrammablePictureHint(job);
         break;
-    case 16:
+    case KindSmokeSensor:
         closing = SmokeSensorHint(job);
         nameAndExtras = false;
         break;
-    case 17:
-    case 18:
+    case KindNetworkDevice:
+    case KindAccessBlock:
         closing = NetworkDeviceHint(job);
         break;
-    case 21:
+    case KindKeyReader:
         closing = ReaderHint(job);
         break;
     default:
@@ -571,7 +572,7 @@ void TGraphPoint::UpdateHint(const THintContext& context) {
     }
     if (closing) {
         if (nameAndExtras) {
-            if (Type == 0)
+            if (Type == KindLiftBlock)
                 AppendLiftExtras(job);
             const std::string name = GetName();
             if ((Attrib & CaptionHidden) != 0 && !name.empty()) {

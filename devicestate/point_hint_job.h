@@ -29,14 +29,14 @@ struct HintJob {
     HintText Hint;
     std::int32_t Picture;
 
-    bool Off() const { return (P.Attrib & attrib_bit::SwitchedOff) != 0; }
+    bool Off() const { return (P.Attrib & AttribBit::SwitchedOff) != 0; }
     bool NotYetPolled() const { return P.PollHistory < 256 && P.AnswerHistory == 0; }
     bool NothingAnswered() const { return P.AnswerHistory == 0; }
     bool LowAnswersZero() const { return (P.AnswerHistory & 0xFF) == 0; }
     bool LowPollsZero() const { return (P.PollHistory & 0xFF) == 0; }
-    bool NoAnswer() const { return (P.NewState & state_bit::NoAnswer) != 0; }
-    bool NoAnswerHandled() const { return (P.HandledState & state_bit::NoAnswer) != 0; }
-    bool Tripped() const { return (P.HandledState & state_bit::Tripped) != 0; }
+    bool NoAnswer() const { return (P.NewState & StateBit::NoAnswer) != 0; }
+    bool NoAnswerHandled() const { return (P.HandledState & StateBit::NoAnswer) != 0; }
+    bool Tripped() const { return (P.HandledState & StateBit::Tripped) != 0; }
     // A call bit that is new, or latched and in its lit blink phase.
     bool ShowsCall(std::uint32_t bit) const;
     // "\n" and the name, when the record has one.

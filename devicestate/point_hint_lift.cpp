@@ -8,8 +8,8 @@
 
 namespace {
 
-using namespace state_bit;
-using namespace attrib_bit;
+using namespace StateBit;
+using namespace AttribBit;
 
 constexpr std::int32_t PassengerOffset = 14;
 constexpr std::uint8_t FaultPassengerBit = 0x20;
@@ -31,7 +31,7 @@ LiftView ViewOf(const TGraphPoint& p) {
     LiftView v;
     v.Attrib = p.Attrib;
     v.State = p.NewState;
-    v.Serial = (v.Attrib & Serial) != 0;
+    v.Serial = (v.Attrib & SerialLift) != 0;
     v.Hoist = (v.Attrib & Hoist) != 0;
     v.SerialType = p.KindArea.GetSerialType();
     return v;
@@ -56,9 +56,9 @@ void DerivePassenger(HintJob& job, const LiftView& v) {
             SetPassenger(p, (status & SerialPassengerBit) != 0);
         return;
     }
-    if (v.Serial || (v.Attrib & ForeignLift) != 0)
+    if (v.Serial || (v.Attrib & InputTable) != 0)
         return;
-    if (!sensor || (v.Attrib & LiftPolled) == 0) {
+    if (!sensor || (v.Attrib & LiftControllerPolled) == 0) {
         SetPassenger(p, false);
         return;
     }
@@ -85,7 +85,7 @@ void BuildLiftHint(HintJob& job, const LiftView& v) {
     } else {
         job.Hint.Set("");
     }
-    if ((v.State & Faulty) == 0)
+    if ((v.State & Fault) == 0)
         return;
     job.Hint.Set(v.Hoist ? "Подъемник неисправен: " : "Лифт неисправен: ");
     if (v.Serial && v.SerialType == 3) {
@@ -145,7 +145,7 @@ void NormalHint(HintJob& job, const LiftView& v, std::int32_t passenger) {
         const std::uint8_t fault = k.FaultBits;
         if (k.Floor == 0 && fault < DispatchRelayFault)
             job.Hint.Set("Лифт в сервисном режиме...\nЭтаж неизвестен...");
-        else if ((p.HandledState & Faulty) != 0)
+        else if ((p.HandledState & Fault) != 0)
             job.Hint.Set(KmzTexts.Text(fault));
         else if (fault == DispatchRelayFault)
             job.Hint.Set("Реле диспетчеризации: Норма");
@@ -158,7 +158,7 @@ void NormalHint(HintJob& job, const LiftView& v, std::int32_t passenger) {
 }
 
 bool HasNoLiftState(const TGraphPoint& p, const LiftView& v) {
-    if ((v.Attrib & LiftPolled) != 0 || v.Serial)
+    if ((v.Attrib & LiftControllerPolled) != 0 || v.Serial)
         return false;
     if ((v.Attrib & FourTemperatures) != 0)
         return true;
@@ -190,7 +190,7 @@ void UpdateLiftBlockHint(HintJob& job) {
     const std::int32_t passenger = (v.State & Passenger) != 0 ? PassengerOffset : 0;
     const bool blink = job.Context.Blink != 0;
 
-    if (job.ShowsCall(Call)) {
+    if (job.ShowsCall(CarCall)) {
         job.Hint.Set(v.Hoist ? "Вызов от подъемника" : "Вызов из лифта");
         job.Picture = 1 + passenger;
     } else if (job.ShowsCall(MachineRoomCall)) {
@@ -204,15 +204,15 @@ void UpdateLiftBlockHint(HintJob& job) {
     } else if (HasNoLiftState(p, v)) {
         job.Hint.Set("Всё в норме");
         job.Picture = 13;
-    } else if ((v.State & PowerLost) != 0) {
+    } else if ((v.State & MainsLost) != 0) {
         job.Hint.Set(v.Hoist ? "Отсутствует питание ~220 Вольт ..." : "Снято питание с лифта ...");
         job.Picture = 10;
     } else if ((v.State & Stopped) != 0 && !blink) {
         StoppedHint(job, v, passenger);
-    } else if ((v.State & StopPressed) != 0) {
+    } else if ((v.State & StopButton) != 0) {
         job.Hint.Set("Нажата кнопка СТОП");
         job.Picture = 2 + passenger;
-    } else if ((v.State & Faulty) != 0) {
+    } else if ((v.State & Fault) != 0) {
         BuildLiftHint(job, v);
         job.Picture = 4 + passenger;
     } else if ((v.State & Moving) != 0) {

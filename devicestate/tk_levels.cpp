@@ -1,6 +1,7 @@
 #include "devicestate/tk_levels.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "core/record/point_list.h"
 #include "platform/file_replace.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr const char* FileName = "TK.dat";
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindVoiceBlock = 5;
 
 // Runs f(section, key, level field) for every level the record keeps.
 template <class F> void ForEachLevel(TGraphPoint& p, F&& f) {

@@ -1,5 +1,6 @@
 #include "journal/alarms.h"
 
+#include "core/record/device_kinds.h"
 #include "journal/journal.h"
 #include "journal/journal_files.h"
 #include "journal/journal_kinds.h"
@@ -19,7 +20,7 @@ void ALARMS::RebuildForPoint(const std::shared_ptr<TGraphPoint>& point) {
     if (!PointIsValid(point.get()))
         return;
     const std::uint8_t kind = PointDeviceKind(*point);
-    if (kind != 2 && kind != 16)
+    if (kind != KindSecurityLoop && kind != KindSmokeSensor)
         return;
     const int number = PointKindNumber(*point);
     const std::string name = Utf8ToLower(PointName(*point));
@@ -29,7 +30,7 @@ void ALARMS::RebuildForPoint(const std::shared_ptr<TGraphPoint>& point) {
         if (rec.Kind != JK_SECURITY || Utf8ToLower(rec.Name) != name)
             return true;
         const int code = rec.Value & 255;
-        const bool belongs = kind == 2
+        const bool belongs = kind == KindSecurityLoop
                                  ? code == number
                                  : code == SmokeCode && (rec.SubKind & 0x80) && (rec.SubKind & 127) == number;
         if (!belongs)
@@ -38,7 +39,7 @@ void ALARMS::RebuildForPoint(const std::shared_ptr<TGraphPoint>& point) {
         if (!(rec.Value & TripEndBit)) {
             if (last && last->End == 0)
                 return true;
-            const std::int32_t value = kind == 2 ? code : code | rec.SubKind << 8;
+            const std::int32_t value = kind == KindSecurityLoop ? code : code | rec.SubKind << 8;
             Add(point, rec.Date, 0, value, rec.Location);
         } else if (last) {
             last->End = rec.Date;

@@ -2,19 +2,14 @@
 
 #include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "journal/journal_record.h"
 
 namespace {
 
-constexpr std::uint32_t AttribSwitchedOff = 0x00000080; // bit 7
-constexpr std::uint32_t HandledTripped = 0x00000004;    // bit 0.2
-constexpr std::uint32_t HandledLiftFaulty = 0x00000200; // bit 1.1
-constexpr std::uint8_t FaultInputBits = 0x07;           // JrnAlarm1, JrnAlarm2: input 1..5
+constexpr std::uint8_t FaultInputBits = 0x07; // JrnAlarm1, JrnAlarm2: input 1..5
 
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindSecurityLoop = 2;
-constexpr std::uint8_t KindSmokeSensor = 16;
 constexpr int SmokeCode = 6;
 
 } // namespace
@@ -60,13 +55,13 @@ bool PointIsPolledDevice(const TGraphPoint& point) {
 }
 
 bool PointIsSwitchedOff(const TGraphPoint& point) {
-    return (point.Attrib & AttribSwitchedOff) != 0;
+    return (point.Attrib & AttribBit::SwitchedOff) != 0;
 }
 
 void RestoreLiftAlarmState(TGraphPoint& point) {
-    point.HandledState.fetch_or(HandledLiftFaulty);
+    point.HandledState.fetch_or(StateBit::Fault);
     const std::uint32_t attrib = point.Attrib;
-    if (attrib & (AttribLiftControllerPolled | AttribSerialLift))
+    if (attrib & (AttribBit::LiftControllerPolled | AttribBit::SerialLift))
         return;
     if ((point.KindArea.JrnAlarm1 & FaultInputBits) || (point.KindArea.JrnAlarm2 & FaultInputBits)) {
         point.AlarmDelayCount1 = point.AlarmDelay1.load();
@@ -75,7 +70,7 @@ void RestoreLiftAlarmState(TGraphPoint& point) {
 }
 
 void RestoreTripState(TGraphPoint& point) {
-    point.HandledState.fetch_or(HandledTripped);
+    point.HandledState.fetch_or(StateBit::Tripped);
 }
 
 std::shared_ptr<TGraphPoint> FindLiftByName(const std::string& name) {

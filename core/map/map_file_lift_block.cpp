@@ -1,34 +1,13 @@
 #include "core/map/map_file_lift_block.h"
 
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "platform/clock.h"
 
 #include <array>
 #include <string>
 
 namespace {
-
-constexpr std::uint32_t AttribMotorOverheat = 0x01800000; // bits 23 and 24, live flags
-constexpr std::uint32_t AttribHoist = 0x02000000;         // bit 25
-constexpr std::uint32_t AttribForeignLift = 0x20000000;   // bit 29
-
-bool IsSerialLift(std::uint32_t attrib) {
-    return (attrib & AttribSerialLift) != 0;
-}
-
-bool HasForeignLift(std::uint32_t attrib) {
-    return (attrib & AttribForeignLift) != 0;
-}
-
-// Fault sensors on the block's own inputs: no lift controller polled, no serial lift, no four
-// temperature sensors.
-bool HasFaultSensors(std::uint32_t attrib) {
-    return (attrib & (AttribLiftControllerPolled | AttribSerialLift | AttribFourTemperatures)) == 0;
-}
-
-bool IsHoist(std::uint32_t attrib) {
-    return (attrib & AttribHoist) != 0;
-}
 
 struct AbliftMask {
     const char* Key;
@@ -73,7 +52,7 @@ void WriteLiftBlockKeys(MapSectionWriter& out, const TGraphPoint& record) {
         out.U8("KmzOhrana", area.GetKmzOhrana());
     }
     out.U8("KeyGroup", area.KeyGroup);
-    if (HasForeignLift(attrib)) {
+    if (HasInputTable(attrib)) {
         if (const std::optional<ABLIFT> ablift = record.GetAblift()) {
             for (std::size_t i = 0; i < ABLIFT::InputCount; ++i) {
                 out.Text(InputKey("Name", i + 1), ablift->Names[i]);
@@ -106,7 +85,7 @@ void WriteLiftBlockKeys(MapSectionWriter& out, const TGraphPoint& record) {
 
 void ReadLiftBlockKeys(MapSectionReader& in, TGraphPoint& record) {
     TKindArea& area = record.KindArea;
-    record.Attrib.fetch_and(~AttribMotorOverheat);
+    record.Attrib.fetch_and(~(AttribBit::StopRequested | AttribBit::OverheatStop));
     const std::uint32_t attrib = record.Attrib;
 
     record.UseX = in.U8("UseX");
@@ -127,7 +106,7 @@ void ReadLiftBlockKeys(MapSectionReader& in, TGraphPoint& record) {
         area.SetKmzOhrana(in.U8("KmzOhrana"));
     }
     area.KeyGroup = in.U8("KeyGroup");
-    if (HasForeignLift(attrib)) {
+    if (HasInputTable(attrib)) {
         // The file's values replace the defaults, present or not.
         ABLIFT ablift;
         for (std::size_t i = 0; i < ABLIFT::InputCount; ++i) {

@@ -3,6 +3,7 @@
 #include "core/map/map_file_keys.h"
 #include "core/map/map_file_lift_block.h"
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "platform/codec.h"
 
 #include <cstdint>
@@ -10,10 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::uint32_t AttribShownBit = 0x40000000; // bit 30
-
-constexpr std::uint32_t HandledStateMpBits = 0x30; // bits 4 and 5 mirror MP
 
 constexpr std::int32_t DefaultPeriod = 5000;
 constexpr std::int32_t DefaultTimeOut = 2000;
@@ -170,9 +167,9 @@ void WriteKindKeys(MapSectionWriter& out, const TGraphPoint& record) {
 void SetMpState(TGraphPoint& record, std::uint8_t mp) {
     record.KindArea.MP = mp;
     if (mp)
-        record.HandledState.fetch_or(HandledStateMpBits);
+        record.HandledState.fetch_or((StateBit::LightOn | StateBit::Starter));
     else
-        record.HandledState.fetch_and(~HandledStateMpBits);
+        record.HandledState.fetch_and(~(StateBit::LightOn | StateBit::Starter));
 }
 
 void ReadKindKeys(MapSectionReader& in, TGraphPoint& record) {
@@ -353,7 +350,7 @@ std::unique_ptr<TGraphPoint> SAVELOADFILE::ReadObject() {
     record->Attrib = in.Word("Attrib");
     record->SetType(kind);
     if (IsAlwaysVisibleKind(kind))
-        record->Attrib.fetch_or(AttribShownBit);
+        record->Attrib.fetch_or(AttribBit::Shown);
     if (Host)
         Host->SelectObjectImages(*record);
 

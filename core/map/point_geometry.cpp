@@ -104,7 +104,7 @@ void SnapToGrid(TGraphPoint& p, std::int32_t stepX, std::int32_t stepY) {
 }
 
 void ApplyCaptionHidden(TGraphPoint& p) {
-    p.CaptionShown = (p.Attrib & attrib_bit::CaptionHidden) == 0 ? 1 : 0;
+    p.CaptionShown = (p.Attrib & AttribBit::CaptionHidden) == 0 ? 1 : 0;
 }
 
 bool SetImages(TGraphPoint& p, const TImageList* list) {

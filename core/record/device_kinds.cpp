@@ -1,5 +1,7 @@
 #include "core/record/device_kinds.h"
 
+#include "core/record/point_bits.h"
+
 namespace {
 
 enum KindGroup : std::uint8_t {
@@ -90,26 +92,43 @@ bool IsAlwaysVisibleKind(std::uint8_t kind) {
 }
 
 const char* PointKindShortName(std::uint8_t kind, std::uint32_t attrib) {
-    if (kind == 0)
-        return (attrib & AttribLiftControllerPolled) ? "ЖРН-Л" : "ЖРН";
+    if (kind == KindLiftBlock)
+        return (attrib & AttribBit::LiftControllerPolled) ? "ЖРН-Л" : "ЖРН";
     return KindShortName(kind);
 }
 
 bool PointIsShown(std::uint32_t attrib, bool mapMove, bool mapEditPoint) {
-    return mapMove || mapEditPoint || (attrib & AttribShown) != 0;
+    return mapMove || mapEditPoint || (attrib & AttribBit::Shown) != 0;
 }
 
 bool PointHasLiftState(std::uint8_t kind, std::uint32_t attrib, std::uint8_t jrnAlarm1,
                        std::uint8_t jrnAlarm2) {
-    if (kind != 0)
+    if (kind != KindLiftBlock)
         return false;
-    if (attrib & (AttribLiftControllerPolled | AttribSerialLift))
+    if (attrib & (AttribBit::LiftControllerPolled | AttribBit::SerialLift))
         return true;
-    return (attrib & AttribFourTemperatures) == 0 && ((jrnAlarm1 & 7) != 0 || (jrnAlarm2 & 7) != 0);
+    return (attrib & AttribBit::FourTemperatures) == 0 && ((jrnAlarm1 & 7) != 0 || (jrnAlarm2 & 7) != 0);
+}
+
+bool IsSerialLift(std::uint32_t attrib) {
+    return (attrib & AttribBit::SerialLift) != 0;
+}
+
+bool HasInputTable(std::uint32_t attrib) {
+    return (attrib & AttribBit::InputTable) != 0;
+}
+
+bool IsHoist(std::uint32_t attrib) {
+    return (attrib & AttribBit::Hoist) != 0;
+}
+
+bool HasFaultSensors(std::uint32_t attrib) {
+    return (attrib &
+            (AttribBit::LiftControllerPolled | AttribBit::SerialLift | AttribBit::FourTemperatures)) == 0;
 }
 
 bool PointIsFrjBlock(std::uint32_t attrib, std::uint8_t firmwareVersion) {
-    return (attrib & AttribLiftControllerPolled) != 0 && firmwareVersion > 99;
+    return (attrib & AttribBit::LiftControllerPolled) != 0 && firmwareVersion > 99;
 }
 
 std::string ProposeProgName(std::uint8_t kind, const std::function<bool(std::string_view)>& nameTaken) {

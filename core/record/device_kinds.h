@@ -9,6 +9,32 @@
 
 inline constexpr int DeviceKindCount = 24;
 
+// Kind numbers, the record's Type byte.
+inline constexpr std::uint8_t KindLiftBlock = 0;         // "Блок дисп. контроля"
+inline constexpr std::uint8_t KindTemperatureSensor = 1; // "Температурный датчик"
+inline constexpr std::uint8_t KindSecurityLoop = 2;      // "Охранный датчик"
+inline constexpr std::uint8_t KindLiftParameter = 3;     // "Параметр лифта"
+inline constexpr std::uint8_t KindLightingControl = 4; // "Управление освещением (ЧЭМ-Л)"
+inline constexpr std::uint8_t KindVoiceBlock = 5;      // "Блок голосовой связи"
+inline constexpr std::uint8_t KindAnalogBlock = 6;     // "Блок аналоговых датчиков"
+inline constexpr std::uint8_t KindIndicationBlock = 7; // "Блок информационно-управляющий"
+inline constexpr std::uint8_t KindConcentrator = 8; // "Концентратор контактных датчиков"
+inline constexpr std::uint8_t KindIndicator = 9;         // "Индикатор"
+inline constexpr std::uint8_t KindAnalogParameter = 10;  // "Аналоговый Параметр"
+inline constexpr std::uint8_t KindControlledSwitch = 11; // "Управляемый переключатель"
+inline constexpr std::uint8_t KindDuplexBlock = 12; // "Блок передачи данных дуплексный"
+inline constexpr std::uint8_t KindLevelMeter = 13; // "Измеритель уровня"
+inline constexpr std::uint8_t KindManualCallPoint = 14; // "Указатель извещатель ручной-РЦ"
+inline constexpr std::uint8_t KindProgramPicture = 15; // "Программируемая картинка"
+inline constexpr std::uint8_t KindSmokeSensor = 16;    // "Дымовой датчик"
+inline constexpr std::uint8_t KindNetworkDevice = 17;  // "Сетевое оборудование"
+inline constexpr std::uint8_t KindAccessBlock = 18;    // "Блок ФЩТ-Ethernet"
+inline constexpr std::uint8_t KindSensorConcentrator = 19; // "Концентратор ФЩТ-С"
+inline constexpr std::uint8_t KindChannelSwitch = 20; // "Тумблер управления каналом ЧЭМ"
+inline constexpr std::uint8_t KindKeyReader = 21;      // "Контроллер ТМ-ЗОРВА"
+inline constexpr std::uint8_t KindEmergencyBlock = 22; // "Блок экстренной связи"
+inline constexpr std::uint8_t KindControlPanel = 23;   // "Блок пульта управления"
+
 // Names of a kind; outside 0..23 "Неизв." and "Неизвестное оборудование".
 const char* KindShortName(std::uint8_t kind);
 const char* KindLongName(std::uint8_t kind);
@@ -24,11 +50,16 @@ bool HasDataSourceKind(std::uint8_t kind);   // the properties dialog shows the 
 bool HasStateTextsKind(std::uint8_t kind);   // has "TextNorma" and "TextAlarm"
 bool IsAlwaysVisibleKind(std::uint8_t kind); // cannot be hidden; true outside 0..23
 
-// Attrib bits read by the per-object rules.
-inline constexpr std::uint32_t AttribLiftControllerPolled = 0x00000008; // bit 3
-inline constexpr std::uint32_t AttribFourTemperatures = 0x00000800;     // bit 11
-inline constexpr std::uint32_t AttribSerialLift = 0x08000000;           // bit 27
-inline constexpr std::uint32_t AttribShown = 0x40000000;                // bit 30
+// Questions on a kind-0 block's Attrib word.
+// The lift controller talks to the block over a serial channel.
+bool IsSerialLift(std::uint32_t attrib);
+// The block's inputs are described by an input table (Ablift).
+bool HasInputTable(std::uint32_t attrib);
+// A hoist for the disabled: texts say "подъемник" for "лифт".
+bool IsHoist(std::uint32_t attrib);
+// Fault sensors on the block's own inputs: no lift controller polled, no serial lift, no four temperature
+// sensors.
+bool HasFaultSensors(std::uint32_t attrib);
 
 // Short name of one object: a kind-0 block is "ЖРН-Л" with its lift controller polled, else "ЖРН".
 const char* PointKindShortName(std::uint8_t kind, std::uint32_t attrib);

@@ -1,5 +1,7 @@
 #include "core/record/graph_point.h"
 
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/click_program_service.h"
 #include "platform/codec.h"
@@ -9,17 +11,6 @@
 #include <atomic>
 
 namespace {
-
-constexpr std::uint32_t AttribLiftPolled = 0x00000008;  // bit 3
-constexpr std::uint32_t AttribSwitchedOff = 0x00000080; // bit 7
-constexpr std::uint32_t AttribSerial = 0x08000000;      // bit 27
-constexpr std::uint32_t AttribForeignLift = 0x20000000; // bit 29
-
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindDuplexBlock = 12;
-constexpr std::uint8_t KindEthernetBlock = 18;
-constexpr std::uint8_t KindReader = 21;
-constexpr std::uint8_t KindControlPanel = 23;
 
 std::atomic<TPointId> NextPointId{1};
 
@@ -92,19 +83,19 @@ TGraphPoint::TGraphPoint(const TGraphPoint& source, std::int32_t left, std::int3
     if (kind == KindControlPanel)
         KindArea.Lcz.CreateEntries();
     if (kind == KindLiftBlock) {
-        if ((attrib & AttribForeignLift) != 0) {
+        if ((attrib & AttribBit::InputTable) != 0) {
             auto ablift = std::make_unique<ABLIFT>();
             std::lock_guard lock(source.OwnedLock_);
             if (source.Ablift_)
                 *ablift = *source.Ablift_;
             Ablift_ = std::move(ablift);
         }
-        if ((attrib & AttribSerial) != 0 && KindArea.GetSerialType() == 2)
+        if ((attrib & AttribBit::SerialLift) != 0 && KindArea.GetSerialType() == 2)
             KindArea.ExtStatus = 0;
     }
-    if (kind == KindEthernetBlock)
+    if (kind == KindAccessBlock)
         KindArea.FreeStatusRecord();
-    if (kind == KindReader)
+    if (kind == KindKeyReader)
         texts.CaptionText.clear();
 
     texts.LiftAlarmJrn.reset();
@@ -404,7 +395,7 @@ bool IsActiveLiftBlock(const TGraphPoint* record) {
     if (!IsValidPoint(record) || record->Type != KindLiftBlock)
         return false;
     const std::uint32_t attrib = record->Attrib;
-    return (attrib & AttribLiftPolled) != 0 && (attrib & AttribSwitchedOff) == 0;
+    return (attrib & AttribBit::LiftControllerPolled) != 0 && (attrib & AttribBit::SwitchedOff) == 0;
 }
 
 std::string PointFileName(const TGraphPoint& record) {

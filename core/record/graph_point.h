@@ -8,6 +8,7 @@
 // are read as copies. References to other records are weak and answer only valid records.
 #include "core/record/ablift.h"
 #include "core/record/kind_area.h"
+#include "core/record/point_bits.h"
 #include "core/record/shared_value.h"
 #include "platform/window_messages.h"
 
@@ -91,7 +92,7 @@ struct TGraphPointValues {
 class TGraphPoint : public TGraphPointValues {
 public:
     static constexpr std::uint32_t ValidMagic = 0xF0A55A0F;
-    static constexpr std::uint32_t NewAttrib = 0x40000080;       // shown on the map, switched off
+    static constexpr std::uint32_t NewAttrib = AttribBit::Shown | AttribBit::SwitchedOff;
     static constexpr std::uint32_t NoReportedValue = 0xBF800000; // the bits of the float -1.0
     static constexpr std::int32_t NoTemperature = -128;
     // Field sizes of the texts, each holding one character less.
@@ -330,5 +331,7 @@ inline bool IsActiveLiftBlock(const std::shared_ptr<TGraphPoint>& record) {
 inline bool IsActiveLiftBlock(std::nullptr_t) {
     return false;
 }
+// The lift controller behind the block talks to it over a serial channel (Attrib bit 27).
+bool IsSerialLift(const TGraphPoint& record);
 // The record's name made fit for file names: every "." and ":" becomes a blank.
 std::string PointFileName(const TGraphPoint& record);

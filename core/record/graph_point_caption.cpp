@@ -7,8 +7,7 @@
 namespace {
 
 constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t ButtonFace = 0xFF00000F;            // system colour: button face
-constexpr std::uint32_t AttribReaderTransparent = 1u << 11; // kind 21: key text without background
+constexpr std::uint32_t ButtonFace = 0xFF00000F; // system colour: button face
 
 } // namespace
 
@@ -51,7 +50,7 @@ void TGraphPoint::SetCaptionColor(std::uint32_t colour) {
 // placeholder here; a kind not named keeps its caption as it is.
 void TGraphPoint::UpdateCaption() {
     const std::uint32_t attrib = Attrib;
-    const std::uint8_t shownUnlessHidden = (attrib & attrib_bit::CaptionHidden) == 0 ? 1 : 0;
+    const std::uint8_t shownUnlessHidden = (attrib & AttribBit::CaptionHidden) == 0 ? 1 : 0;
     switch (Type.load()) {
     case 0:
     case 6:
@@ -74,7 +73,7 @@ void TGraphPoint::UpdateCaption() {
         CaptionFrame = 1;
         CaptionTransparent = 0;
         CaptionShown = 1;
-        if ((attrib & attrib_bit::SwitchedOff) != 0) {
+        if ((attrib & AttribBit::SwitchedOff) != 0) {
             SetCaption("ВЫКЛ");
             SetCaptionColor(ButtonFace);
         } else {
@@ -113,7 +112,7 @@ void TGraphPoint::UpdateCaption() {
         break;
     case 21:
         CaptionShown = shownUnlessHidden;
-        CaptionTransparent = (attrib & AttribReaderTransparent) != 0 ? 1 : 0;
+        CaptionTransparent = (attrib & AttribBit::CaptionTransparent) != 0 ? 1 : 0;
         CaptionFrame = 1;
         SetCaptionColor(White);
         break;

@@ -36,6 +36,9 @@ bool TGraphPoint::IsShown() const {
 bool TGraphPoint::HasLiftState() const {
     return PointHasLiftState(Type, Attrib, KindArea.JrnAlarm1, KindArea.JrnAlarm2);
 }
+bool IsSerialLift(const TGraphPoint& record) {
+    return IsSerialLift(record.Attrib.load());
+}
 bool TGraphPoint::IsFrjBlock() const {
     return PointIsFrjBlock(Attrib, FirmwareVersion);
 }

@@ -1,21 +1,16 @@
 // Lamp logic of the control-panel block.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "core/record/lcz_state.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "platform/clock.h"
 
 namespace {
 
-constexpr std::uint32_t StateTripped = 1u << 2; // loop tripped
-constexpr std::uint32_t StateFaulty = 1u << 9;  // lift faulty
-
 constexpr std::uint8_t ModeLoop = 1;
 constexpr std::uint8_t ModeLift = 2;
 constexpr std::uint8_t ModeIndicator = 3;
-
-constexpr std::uint8_t KindLiftBlock = 0;
-constexpr std::uint8_t KindLoop = 2;
-constexpr std::uint8_t KindIndicator = 9;
 
 bool ValidLamp(int n) {
     return n >= 0 && n <= LCZSTATE::CommonLamp;
@@ -30,7 +25,7 @@ bool Matches(const TGraphPoint& p, const LCZENTRY& e) {
         return false;
     switch (e.Mode) {
     case ModeLoop:
-        return p.Type == KindLoop && p.KindArea.OhranaNum == e.Num;
+        return p.Type == KindSecurityLoop && p.KindArea.OhranaNum == e.Num;
     case ModeLift:
         return p.Type == KindLiftBlock && p.HasLiftState();
     case ModeIndicator:
@@ -161,10 +156,10 @@ void LCZSTATE::UpdateEntryLamps() {
         bool alarm = false;
         switch (entry.Mode) {
         case ModeLoop:
-            alarm = (p->HandledState & StateTripped) != 0;
+            alarm = (p->HandledState & StateBit::Tripped) != 0;
             break;
         case ModeLift:
-            alarm = (p->HandledState & StateFaulty) != 0;
+            alarm = (p->HandledState & StateBit::Fault) != 0;
             break;
         case ModeIndicator:
             alarm = p->KindArea.InputState != 0;

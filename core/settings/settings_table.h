@@ -1,6 +1,8 @@
 #pragma once
-// The settings table: one row per setting of "Lift.ini" (variable, type, section, key, default), and the
-// routines that load and save every setting through it.
+// The settings table: one row per setting of "Lift.ini" (variable, type, section, key, default), made
+// from the list of settings_list.h, and the routines that load and save every setting through it.
+#include "core/settings/settings_list.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -29,18 +31,19 @@ struct TSettingRow {
     const char* DefaultText = ""; // type 0
 };
 
-constexpr std::size_t SettingsTableRows = 211;
+#define KAVLO_COUNT_SETTING(type, section, key, def) +1
+constexpr std::size_t SettingsTableRows = 0 KAVLO_SETTINGS(KAVLO_COUNT_SETTING, KAVLO_COUNT_SETTING);
+#undef KAVLO_COUNT_SETTING
 // The rows in file order, ended by a row without a target.
 extern const TSettingRow SettingsTable[SettingsTableRows + 1];
 
-// Fills every setting from the file: the SMS subscribers first, then the table rows, [TK], [Svet], the
-// CallMORepeat limit and KpwMax. Missing keys give the defaults.
+// Fills every setting from the file: the table rows, [TK], [Svet], the CallMORepeat limit and KpwMax.
+// Missing keys give the defaults. The SMS subscribers have their own file (remote/abonents.h).
 void LoadSettings(TFastIniFile& file);
 // The same on MainSettingsFile; nothing when it does not exist.
 void LoadSettings();
 
-// Writes every setting into the file image (the SMS subscribers into their own file first). The file
-// reaches the disk by its Save or when it is freed.
+// Writes every setting into the file image. The file reaches the disk by its Save or when it is freed.
 void SaveSettings(TFastIniFile& file);
 void SaveSettings();
 

@@ -2,13 +2,12 @@
 
 #include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/protocol/lift_block.h"
 #include "devices/protocol/line_commands.h"
 
 namespace {
 
-constexpr std::uint32_t AttribSwitchedOff = 0x80; // bit 7
-constexpr std::uint32_t HandledNoLink = 0x4000;   // bit 14
 constexpr std::uint8_t VersionCommand = 248;
 constexpr std::uint8_t ProgramVersionParameter = 101;
 constexpr std::uint8_t PorogLkFromVersion = 50; // lift controllers from this version have registers 37..43
@@ -81,8 +80,8 @@ bool ReadLiftController(LIFTBLOCK& block, LCFDATA& r) {
 } // namespace
 
 bool LcfReadFromDevice(LCFDATA& record, const std::shared_ptr<TGraphPoint>& device, PointLineAccess& line) {
-    if (!IsValidPoint(device) || device->Type != 0 || (device->Attrib & AttribSwitchedOff) ||
-        (device->HandledState & HandledNoLink))
+    if (!IsValidPoint(device) || device->Type != KindLiftBlock || (device->Attrib & AttribBit::SwitchedOff) ||
+        (device->HandledState & StateBit::NoAnswer))
         return false;
     const PointLineLock lock(line, *device);
     if (!lock.Locked())
@@ -93,7 +92,7 @@ bool LcfReadFromDevice(LCFDATA& record, const std::shared_ptr<TGraphPoint>& devi
     record.Name = device->GetName();
     if (!ReadLinkController(*block, record))
         return false;
-    if (!(device->Attrib & AttribLiftControllerPolled))
+    if (!(device->Attrib & AttribBit::LiftControllerPolled))
         return true;
     return ReadLiftController(*block, record);
 }

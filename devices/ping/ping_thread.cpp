@@ -4,10 +4,11 @@
 
 #include "core/files/serial_log.h"
 #include "core/ini/fast_ini_file.h"
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
-#include "devices/polling/device_poll_bits.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ std::mutex PingThreadLock; // PingThreadInstance
 std::unique_ptr<TPingThread> PingThreadInstance;
 
 bool IsSwitchedOnNetworkDevice(const TGraphPoint& point) {
-    return IsValidPoint(&point) && (point.Type == KindNetworkDevice || point.Type == KindAccessBlock) &&
+    return IsValidPoint(&point) && IsNetworkKind(point.Type) &&
            !(point.Attrib.load() & AttribBit::SwitchedOff);
 }
 

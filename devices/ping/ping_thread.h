@@ -21,9 +21,6 @@
 
 class TUDP;
 
-inline constexpr std::uint8_t KindNetworkDevice = 17;
-inline constexpr std::uint8_t KindAccessBlock = 18;
-
 struct PingThreadSettings {
     static constexpr std::uint16_t DefaultAccessBlockPort = 1030;
 

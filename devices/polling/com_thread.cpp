@@ -4,12 +4,12 @@
 
 #include "core/program/map_file_program.h"
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread_program.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/threads_registry.h"
 
 #include <algorithm>
@@ -235,34 +235,42 @@ bool ComThread::SelectNextDevice() {
 }
 
 std::shared_ptr<TGraphPoint> ComThread::ResolveSource(std::uint8_t kind) {
-    static constexpr std::uint8_t OwnBlock[] = {0, 6, 7, 8, 12, 13, 14, 19, 22, 23};
-    static constexpr std::uint8_t ForTemperature[] = {0, 7, 8, 12, 13, 19, 23};
-    static constexpr std::uint8_t ForSecurityLoop[] = {0, 8, 18, 19, 22};
-    static constexpr std::uint8_t ForLiftBlock[] = {0};
-    static constexpr std::uint8_t ForIndicator[] = {0, 7, 8, 13, 18, 19};
-    static constexpr std::uint8_t ForAnalog[] = {6, 12, 19};
-    static constexpr std::uint8_t ForSmoke[] = {8, 18, 19};
-    static constexpr std::uint8_t ForChannelSwitch[] = {7};
-    static constexpr std::uint8_t ForKeyReader[] = {0, 19, 22};
+    static constexpr std::uint8_t OwnBlock[] = {
+        KindLiftBlock,  KindAnalogBlock,     KindIndicationBlock,    KindConcentrator,   KindDuplexBlock,
+        KindLevelMeter, KindManualCallPoint, KindSensorConcentrator, KindEmergencyBlock, KindControlPanel};
+    static constexpr std::uint8_t ForTemperature[] = {
+        KindLiftBlock,  KindIndicationBlock,    KindConcentrator, KindDuplexBlock,
+        KindLevelMeter, KindSensorConcentrator, KindControlPanel};
+    static constexpr std::uint8_t ForSecurityLoop[] = {KindLiftBlock, KindConcentrator, KindAccessBlock,
+                                                       KindSensorConcentrator, KindEmergencyBlock};
+    static constexpr std::uint8_t ForLiftBlock[] = {KindLiftBlock};
+    static constexpr std::uint8_t ForIndicator[] = {KindLiftBlock,    KindIndicationBlock,
+                                                    KindConcentrator, KindLevelMeter,
+                                                    KindAccessBlock,  KindSensorConcentrator};
+    static constexpr std::uint8_t ForAnalog[] = {KindAnalogBlock, KindDuplexBlock, KindSensorConcentrator};
+    static constexpr std::uint8_t ForSmoke[] = {KindConcentrator, KindAccessBlock, KindSensorConcentrator};
+    static constexpr std::uint8_t ForChannelSwitch[] = {KindIndicationBlock};
+    static constexpr std::uint8_t ForKeyReader[] = {KindLiftBlock, KindSensorConcentrator,
+                                                    KindEmergencyBlock};
     if (KindIn(kind, OwnBlock))
         return Current;
     std::span<const std::uint8_t> kinds;
     switch (kind) {
-    case 1:
+    case KindTemperatureSensor:
         kinds = ForTemperature;
         break;
-    case 2:
+    case KindSecurityLoop:
         kinds = ForSecurityLoop;
         break;
-    case 3:
-    case 4:
-    case 5:
+    case KindLiftParameter:
+    case KindLightingControl:
+    case KindVoiceBlock:
         kinds = ForLiftBlock;
         break;
-    case 9:
+    case KindIndicator:
         kinds = ForIndicator;
         break;
-    case 10:
+    case KindAnalogParameter:
         kinds = ForAnalog;
         break;
     case KindControlledSwitch:
@@ -270,13 +278,13 @@ std::shared_ptr<TGraphPoint> ComThread::ResolveSource(std::uint8_t kind) {
             return nullptr;
         kinds = ForLiftBlock;
         break;
-    case 16:
+    case KindSmokeSensor:
         kinds = ForSmoke;
         break;
-    case 20:
+    case KindChannelSwitch:
         kinds = ForChannelSwitch;
         break;
-    case 21:
+    case KindKeyReader:
         kinds = ForKeyReader;
         break;
     default:

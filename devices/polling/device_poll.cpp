@@ -1,12 +1,13 @@
 // The device poll: voice hold, dispatch by kind, link histories and the messages after a poll.
 #include "devices/polling/device_poll.h"
 
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/talk_state.h"
 #include "devices/polling/threads_registry.h"
 #include "devices/polls/derived/derived_poll.h"
@@ -165,7 +166,7 @@ DerivedHandler DerivedKindHandler(std::uint8_t kind) {
 }
 
 bool HasLinePoll(std::uint8_t kind) {
-    return kind == KindLiftBlockPoll || CommonFormHandler(kind) != nullptr;
+    return kind == KindLiftBlock || CommonFormHandler(kind) != nullptr;
 }
 
 void PollDevice(ComThread& thread) {
@@ -176,7 +177,7 @@ void PollDevice(ComThread& thread) {
         return;
     const std::uint8_t kind = thread.Current->Type;
     switch (kind) {
-    case KindLiftBlockPoll:
+    case KindLiftBlock:
         PollLiftBlockForm(thread);
         return;
     case 6:
@@ -232,7 +233,7 @@ void MarkBlockSilent(ComThread& thread) {
 void MarkLineDown(ComThread& thread) {
     if (thread.DeviceGone() || !HasLinePoll(thread.Current->Type))
         return;
-    if (thread.Current->Type == KindLiftBlockPoll) {
+    if (thread.Current->Type == KindLiftBlock) {
         MarkBlockSilent(thread);
         CountLiftBreak(thread, ShowBit(3) && (thread.Current->HandledState.load() & StateBit::NoAnswer));
     } else {

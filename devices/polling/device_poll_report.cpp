@@ -1,9 +1,9 @@
 // Reports of a polled record to the monitoring link, sent when the reported value changed.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/services/main_window_services.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "platform/clock.h"
 
 #include <bit>

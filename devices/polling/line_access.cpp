@@ -2,6 +2,7 @@
 
 #include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/threads_registry.h"
 
 #include <chrono>
@@ -18,7 +19,6 @@ constexpr auto SwitchSettle = std::chrono::milliseconds(800);
 constexpr auto LevelRetryPause = std::chrono::milliseconds(5);
 constexpr int LevelTries = 255;
 constexpr std::uint8_t NoMeasurement = 255;
-constexpr std::uint32_t DigitalSoundAttrib = 1u << 28;
 constexpr int IntercomShift = 21;
 
 // Takes the line of the thread for the point; the thread may be null (no thread serves the line).
@@ -97,7 +97,8 @@ bool TGraphPoint::ReadPanelLevel(std::uint8_t switchValue) {
     if (!block || !block->SendCommand(switchValue, SwitchCommand, Attem))
         return false;
     std::this_thread::sleep_for(SwitchSettle);
-    const std::uint8_t command = (Type == 14 || Type == 22) ? LevelCommandCallPoint : LevelCommand;
+    const std::uint8_t command =
+        (Type == KindManualCallPoint || Type == KindEmergencyBlock) ? LevelCommandCallPoint : LevelCommand;
     for (int i = 0; i < LevelTries; ++i) {
         if (block->SendCommand(0, command, Attem))
             return block->AnswerLow != NoMeasurement;
@@ -108,7 +109,7 @@ bool TGraphPoint::ReadPanelLevel(std::uint8_t switchValue) {
 
 bool TGraphPoint::TestPanel(int panelType, int& difference, int& levelAt0, int& levelAt1) {
     difference = levelAt0 = levelAt1 = 0;
-    if (!(Attrib.load() & DigitalSoundAttrib) || !PointLineThread(*this))
+    if (!(Attrib.load() & AttribBit::DigitalSound) || !PointLineThread(*this))
         return false;
     if (panelType == 0)
         panelType = static_cast<int>((Attrib.load() >> IntercomShift) & 3);

@@ -6,6 +6,7 @@
 //
 // One user at a time: the owning polling thread, or a window that took the line from it. No operation
 // throws; every request leaves its error code (LineError) in Error and returns false on failure.
+#include "core/record/point_bits.h"
 #include "devices/lines/line_transport.h"
 #include "devices/protocol/lift_block_errors.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr std::uint8_t NoLine = 255;  // no line selected
     static constexpr std::uint8_t MaxRepeatCount = 0x3F;
     static constexpr std::size_t MaxFrameData = 64; // data bytes of a CMD4 request or answer
-    static constexpr std::uint32_t ProtocolXAttrib = 0x10000;
+    static constexpr std::uint32_t ProtocolXAttrib = AttribBit::ProtocolX;
 
     LIFTBLOCK();
     ~LIFTBLOCK();

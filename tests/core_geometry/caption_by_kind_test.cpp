@@ -1,4 +1,5 @@
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,6 @@
 
 namespace {
 
-constexpr std::uint32_t SwitchedOff = 1u << 7;
-constexpr std::uint32_t Bit11 = 1u << 11;
-constexpr std::uint32_t CaptionHidden = 1u << 14;
 constexpr std::uint8_t Kept = 9; // a flag value no rule writes
 constexpr std::uint32_t KeptColour = 0x123456;
 
@@ -34,20 +32,20 @@ void Preset(TGraphPoint& p, std::uint32_t attrib) {
 TEST(CaptionByKind, EachKindGetsItsCaption) {
     const CaptionCase cases[] = {
         {0, 0, "Лифт 1", 1, 1, Kept, KeptColour},
-        {0, CaptionHidden, "Лифт 1", 0, 1, Kept, KeptColour},
+        {0, AttribBit::CaptionHidden, "Лифт 1", 0, 1, Kept, KeptColour},
         {23, 0, "Лифт 1", 1, 1, Kept, KeptColour},
-        {9, CaptionHidden, "Лифт 1", 0, 1, Kept, KeptColour},
+        {9, AttribBit::CaptionHidden, "Лифт 1", 0, 1, Kept, KeptColour},
         {1, 0, "T=xx°", 1, 0, 1, 0xFFFA00},
-        {1, SwitchedOff | CaptionHidden, "ВЫКЛ", 1, 0, 1, 0xFF00000F},
+        {1, AttribBit::SwitchedOff | AttribBit::CaptionHidden, "ВЫКЛ", 1, 0, 1, 0xFF00000F},
         {2, 0, "прежний", 0, 1, Kept, KeptColour},
         {16, 0, "прежний", 0, 1, Kept, KeptColour},
-        {3, CaptionHidden, "---", 1, 0, 1, 0xFFFFFF},
+        {3, AttribBit::CaptionHidden, "---", 1, 0, 1, 0xFFFFFF},
         {4, 0, "прежний", 0, Kept, Kept, KeptColour},
         {20, 0, "прежний", 0, Kept, Kept, KeptColour},
-        {10, CaptionHidden, "", 1, 1, Kept, KeptColour},
+        {10, AttribBit::CaptionHidden, "", 1, 1, Kept, KeptColour},
         {11, 0, "Лифт 1", 0, 1, Kept, KeptColour},
         {21, 0, "прежний", 1, 0, 1, 0xFFFFFF},
-        {21, Bit11 | CaptionHidden, "прежний", 0, 1, 1, 0xFFFFFF},
+        {21, AttribBit::CaptionTransparent | AttribBit::CaptionHidden, "прежний", 0, 1, 1, 0xFFFFFF},
         {24, 0, "прежний", Kept, Kept, Kept, KeptColour},
     };
     for (const CaptionCase& c : cases) {

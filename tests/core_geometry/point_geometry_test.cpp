@@ -1,7 +1,9 @@
 #include "core/map/point_geometry.h"
 #include "core/record/graph_point.h"
 #include "core/record/image_list.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
+#include "tests/support/settings_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,6 @@ private:
 };
 
 constexpr HWND Canvas = 7;
-constexpr std::uint32_t AttribShown = 1u << 30;
 
 class PointGeometry : public ::testing::Test {
 protected:
@@ -31,26 +32,19 @@ protected:
         MapMove = false;
         MapEditPoint = false;
     }
-    void TearDown() override {
-        MapMove = OldMove_;
-        MapEditPoint = OldEdit_;
-    }
 
     // A shown object on page 1 at (100, 50) with a 32 x 21 picture list of 4 pictures.
     TGraphPoint& Object() {
         P_.Images = &List_;
         P_.PictureIndex = 0;
-        P_.Attrib = AttribShown;
+        P_.Attrib = AttribBit::Shown;
         P_.CaptionShown = 1;
         return P_;
     }
 
+    SettingsSnapshot Settings_;
     SizedImageList List_{32, 21, 4};
     TGraphPoint P_{Canvas, 100, 1, "Лифт 1", 50};
-
-private:
-    bool OldMove_ = MapMove;
-    bool OldEdit_ = MapEditPoint;
 };
 
 TEST_F(PointGeometry, RectanglesAndCentreFollowThePictureList) {
@@ -108,7 +102,7 @@ TEST_F(PointGeometry, HitPictureCountsEdgesAndOnlyDrawnObjects) {
     EXPECT_TRUE(HitPicture(p, 1, 116, 60));
     MapMove = false;
 
-    p.Attrib = AttribShown;
+    p.Attrib = AttribBit::Shown;
     p.Images = nullptr;
     EXPECT_FALSE(HitPicture(p, 1, 100, 50)) << "no picture list";
 }

@@ -1,4 +1,5 @@
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST(DeviceKinds, NamesAndKeywords) {
 
 TEST(DeviceKinds, ObjectShortNameFollowsTheLiftController) {
     EXPECT_STREQ(PointKindShortName(0, 0x40000080), "ЖРН");
-    EXPECT_STREQ(PointKindShortName(0, 0x40000080 | AttribLiftControllerPolled), "ЖРН-Л");
-    EXPECT_STREQ(PointKindShortName(8, AttribLiftControllerPolled), "ФЩТ");
+    EXPECT_STREQ(PointKindShortName(0, 0x40000080 | AttribBit::LiftControllerPolled), "ЖРН-Л");
+    EXPECT_STREQ(PointKindShortName(8, AttribBit::LiftControllerPolled), "ФЩТ");
     EXPECT_STREQ(PointKindShortName(30, 0), "Неизв.");
 }
 
@@ -76,7 +77,7 @@ TEST(DeviceKinds, HiddenObjectShownWhileTheOperatorMayMoveOrEdit) {
     EXPECT_FALSE(PointIsShown(hidden, false, false));
     EXPECT_TRUE(PointIsShown(hidden, true, false));
     EXPECT_TRUE(PointIsShown(hidden, false, true));
-    EXPECT_TRUE(PointIsShown(hidden | AttribShown, false, false));
+    EXPECT_TRUE(PointIsShown(hidden | AttribBit::Shown, false, false));
 }
 
 TEST(DeviceKinds, LiftStateAndHoistBlock) {
@@ -88,21 +89,21 @@ TEST(DeviceKinds, LiftStateAndHoistBlock) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, false},
-        {0, AttribLiftControllerPolled, 0, 0, true},
-        {0, AttribSerialLift, 0, 0, true},
+        {0, AttribBit::LiftControllerPolled, 0, 0, true},
+        {0, AttribBit::SerialLift, 0, 0, true},
         {0, 0, 3, 0, true},
-        {0, 0, 0, 0x85, true},                    // input 5, inverted
-        {0, 0, 0x80, 0x08, false},                // inversion bit and a bit outside the input field
-        {0, AttribFourTemperatures, 3, 4, false}, // the bytes carry temperatures
-        {0, AttribFourTemperatures | AttribLiftControllerPolled, 0, 0, true},
-        {7, AttribLiftControllerPolled, 3, 3, false},
+        {0, 0, 0, 0x85, true},                         // input 5, inverted
+        {0, 0, 0x80, 0x08, false},                     // inversion bit and a bit outside the input field
+        {0, AttribBit::FourTemperatures, 3, 4, false}, // the bytes carry temperatures
+        {0, AttribBit::FourTemperatures | AttribBit::LiftControllerPolled, 0, 0, true},
+        {7, AttribBit::LiftControllerPolled, 3, 3, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PointHasLiftState(c.Kind, c.Attrib, c.Alarm1, c.Alarm2), c.Expected)
             << "kind " << int(c.Kind) << " attrib " << std::hex << c.Attrib;
 
-    EXPECT_FALSE(PointIsFrjBlock(AttribLiftControllerPolled, 99));
-    EXPECT_TRUE(PointIsFrjBlock(AttribLiftControllerPolled, 100));
+    EXPECT_FALSE(PointIsFrjBlock(AttribBit::LiftControllerPolled, 99));
+    EXPECT_TRUE(PointIsFrjBlock(AttribBit::LiftControllerPolled, 100));
     EXPECT_FALSE(PointIsFrjBlock(0, 200));
 }
 
@@ -125,4 +126,67 @@ TEST(DeviceKinds, ProposedProgramNameTakesTheFirstFreeNumber) {
     EXPECT_EQ(ProposeProgName(4, isTaken), "Qem1");
     EXPECT_EQ(ProposeProgName(23, isTaken), "");
     EXPECT_EQ(ProposeProgName(40, isTaken), "");
+}
+
+// The named kinds and bits stand for the numbers that map files, the journal and the devices store.
+TEST(DeviceKinds, NamedKindsAndBitsKeepTheirNumbers) {
+    const std::pair<std::uint8_t, const char*> kinds[] = {
+        {KindLiftBlock, "Блок дисп. контроля"},
+        {KindTemperatureSensor, "Температурный датчик"},
+        {KindSecurityLoop, "Охранный датчик"},
+        {KindLiftParameter, "Параметр лифта"},
+        {KindLightingControl, "Управление освещением (ЧЭМ-Л)"},
+        {KindVoiceBlock, "Блок голосовой связи"},
+        {KindAnalogBlock, "Блок аналоговых датчиков"},
+        {KindIndicationBlock, "Блок информационно-управляющий"},
+        {KindConcentrator, "Концентратор контактных датчиков"},
+        {KindIndicator, "Индикатор"},
+        {KindAnalogParameter, "Аналоговый Параметр"},
+        {KindControlledSwitch, "Управляемый переключатель"},
+        {KindDuplexBlock, "Блок передачи данных дуплексный"},
+        {KindLevelMeter, "Измеритель уровня"},
+        {KindManualCallPoint, "Указатель извещатель ручной-РЦ"},
+        {KindProgramPicture, "Программируемая картинка"},
+        {KindSmokeSensor, "Дымовой датчик"},
+        {KindNetworkDevice, "Сетевое оборудование"},
+        {KindAccessBlock, "Блок ФЩТ-Ethernet"},
+        {KindSensorConcentrator, "Концентратор ФЩТ-С"},
+        {KindChannelSwitch, "Тумблер управления каналом ЧЭМ"},
+        {KindKeyReader, "Контроллер ТМ-ЗОРВА"},
+        {KindEmergencyBlock, "Блок экстренной связи"},
+        {KindControlPanel, "Блок пульта управления"},
+    };
+    for (std::size_t n = 0; n < std::size(kinds); ++n) {
+        EXPECT_EQ(kinds[n].first, n);
+        EXPECT_STREQ(KindLongName(kinds[n].first), kinds[n].second);
+    }
+
+    const std::pair<std::uint32_t, std::uint32_t> bits[] = {
+        {StateBit::CarCall, 0x1},
+        {StateBit::Tripped, 0x4},
+        {StateBit::LightOn | StateBit::Starter, 0x30},
+        {StateBit::StopButton, 0x40},
+        {StateBit::Fault, 0x200},
+        {StateBit::MainsLost, 0x800},
+        {StateBit::AboveThreshold, 0x1000},
+        {StateBit::TemperatureJump, 0x2000},
+        {StateBit::NoAnswer, 0x4000},
+        {StateBit::Passenger, 0x20000},
+        {StateBit::PictureChanged, 0x40000},
+        {StateBit::RemoteTalk, 0x400000},
+        {AttribBit::WaitingPhrase, 0x6},
+        {AttribBit::LiftControllerPolled, 0x8},
+        {AttribBit::SwitchedOff, 0x80},
+        {AttribBit::CaptionTransparent, 0x800},
+        {AttribBit::AutoReset, 0x1000},
+        {AttribBit::CaptionHidden, 0x4000},
+        {AttribBit::ProtocolX, 0x10000},
+        {3u << AttribBit::IntercomShift, 0x600000},
+        {AttribBit::StopRequested | AttribBit::OverheatStop, 0x1800000},
+        {AttribBit::SerialLift, 0x8000000},
+        {AttribBit::InputTable, 0x20000000},
+        {AttribBit::Shown, 0x40000000},
+    };
+    for (const auto& [named, mask] : bits)
+        EXPECT_EQ(named, mask);
 }

@@ -1,5 +1,6 @@
 #include "core/record/graph_point.h"
 #include "core/settings/settings.h"
+#include "tests/support/settings_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(GraphPointKind, LiftBlockShortNameFollowsItsControllerSwitch) {
 }
 
 TEST(GraphPointKind, HiddenObjectIsShownWhileTheOperatorMayEditTheMap) {
-    const bool oldMove = MapMove, oldEdit = MapEditPoint;
+    SettingsSnapshot settings;
     TGraphPoint sensor(0, 0, 0, "Т1", 0);
     sensor.SetType(17);
     sensor.Attrib.fetch_and(~(1u << 30));
@@ -26,8 +27,6 @@ TEST(GraphPointKind, HiddenObjectIsShownWhileTheOperatorMayEditTheMap) {
     EXPECT_FALSE(sensor.IsShown());
     MapEditPoint = true;
     EXPECT_TRUE(sensor.IsShown());
-    MapMove = oldMove;
-    MapEditPoint = oldEdit;
     EXPECT_FALSE(sensor.IsAlwaysVisible());
     EXPECT_EQ(sensor.KindKeyword(), std::string("Ping"));
     sensor.SetType(23);

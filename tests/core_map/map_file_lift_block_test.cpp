@@ -1,17 +1,12 @@
 // The keys of a lift block: which are written for which options, and how they are read back.
 #include "core/map/map_file.h"
+#include "core/record/point_bits.h"
 #include "platform/clock.h"
 #include "tests/core_map/map_file_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::uint32_t LiftPolled = 1u << 3;
-constexpr std::uint32_t FourTemperatures = 1u << 11;
-constexpr std::uint32_t Hoist = 1u << 25;
-constexpr std::uint32_t Serial = 1u << 27;
-constexpr std::uint32_t Foreign = 1u << 29;
 
 std::vector<std::string> KeysOf(const std::string& section) {
     std::vector<std::string> keys;
@@ -68,14 +63,16 @@ TEST_F(MapFileTest, LiftBlockKeysFollowTheOptions) {
     const std::vector<std::string> hoist = {"PniCtrl", "QemAdr"};
     const Row rows[] = {
         {0, false, Join({General, head, FaultKeys, tail, end, Trailing})},
-        {LiftPolled, false, Join({General, head, tail, end, Trailing})},
-        {FourTemperatures, false, Join({General, head, tail, end, Trailing})},
-        {Serial, false, Join({General, SerialKeys, head, tail, end, Trailing})},
-        {Hoist, false, Join({General, head, FaultKeys, tail, hoist, end, Trailing})},
-        {Foreign | LiftPolled, true, Join({General, head, AbliftKeys(), tail, end, Trailing})},
+        {AttribBit::LiftControllerPolled, false, Join({General, head, tail, end, Trailing})},
+        {AttribBit::FourTemperatures, false, Join({General, head, tail, end, Trailing})},
+        {AttribBit::SerialLift, false, Join({General, SerialKeys, head, tail, end, Trailing})},
+        {AttribBit::Hoist, false, Join({General, head, FaultKeys, tail, hoist, end, Trailing})},
+        {AttribBit::InputTable | AttribBit::LiftControllerPolled, true,
+         Join({General, head, AbliftKeys(), tail, end, Trailing})},
         // The option without its description writes no input keys.
-        {Foreign | LiftPolled, false, Join({General, head, tail, end, Trailing})},
-        {Serial | Foreign | Hoist, true,
+        {AttribBit::InputTable | AttribBit::LiftControllerPolled, false,
+         Join({General, head, tail, end, Trailing})},
+        {AttribBit::SerialLift | AttribBit::InputTable | AttribBit::Hoist, true,
          Join({General, SerialKeys, head, AbliftKeys(), tail, hoist, end, Trailing})},
     };
     for (const Row& row : rows) {
@@ -89,8 +86,8 @@ TEST_F(MapFileTest, LiftBlockKeysFollowTheOptions) {
         // The reader takes exactly what the writer wrote: a second write gives the same text, except that a
         // foreign lift without a description reads back with one.
         auto read = ReadSection(section);
-        EXPECT_EQ(read->HasAblift(), (row.Attrib & Foreign) != 0);
-        if (row.WithAblift || !(row.Attrib & Foreign)) {
+        EXPECT_EQ(read->HasAblift(), (row.Attrib & AttribBit::InputTable) != 0);
+        if (row.WithAblift || !(row.Attrib & AttribBit::InputTable)) {
             EXPECT_EQ(WrittenSection(*read), section) << std::hex << row.Attrib;
         }
     }
@@ -98,7 +95,7 @@ TEST_F(MapFileTest, LiftBlockKeysFollowTheOptions) {
 
 TEST_F(MapFileTest, SerialLiftWritesOneByteAsK110AndKmzOhrana) {
     auto record = NewRecord(0);
-    record->Attrib = Serial;
+    record->Attrib = AttribBit::SerialLift;
     record->KindArea.SetKmzOhrana(9);
     const std::string section = WrittenSection(*record);
     EXPECT_NE(section.find("K110=9\n"), std::string::npos);
@@ -136,7 +133,7 @@ TEST_F(MapFileTest, ForeignLiftDescription) {
     ablift.Delays[11] = -300;
     ablift.SetName(11, std::string(70, 'n'));
     auto record = NewRecord(0);
-    record->Attrib = Foreign;
+    record->Attrib = AttribBit::InputTable;
     record->SetAblift(ablift);
     const std::string section = WrittenSection(*record);
     EXPECT_NE(section.find("\nUseMask=-1\n"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 #include "remote/abonents.h"
 #include "tests/core_settings/settings_test_util.h"
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,21 +39,6 @@ public:
 [[maybe_unused]] ::testing::Environment* const InitialSnapshot =
     ::testing::AddGlobalTestEnvironment(new InitialValuesSnapshot);
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 std::size_t Count(const std::string& text, std::string_view what) {
     std::size_t n = 0;
     for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
@@ -63,7 +49,6 @@ std::size_t Count(const std::string& text, std::string_view what) {
 class SettingsTableTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSettings(); }
-    void TearDown() override { ResetSettings(); }
 
     // Loads the settings from a hand-made "Lift.ini" (UTF-8 here, Windows-1251 on disk).
     void LoadFrom(const std::string& utf8) {
@@ -79,6 +64,7 @@ protected:
         return Cp1251ToUtf8(dir.Read("Lift.ini"));
     }
 
+    SettingsSnapshot settings;
     TempFolder dir;
 };
 
@@ -155,71 +141,317 @@ TEST(SettingsTableShape, RowsSectionsAndTypes) {
     EXPECT_EQ(perType[SettingInt16], 11u);
 }
 
+// "Lift.ini" as the first save writes it, every key with its default (LF here, CR LF in the file).
+constexpr std::string_view FirstSaveText = R"([Map]
+FileName=default.lmp
+[Setup]
+Pass=
+MapMove=1
+MapAdd=1
+MapDelete=1
+MapEditPoint=1
+MapPuskoNal=1
+MapCopy=1
+OprosPeriod=1000
+OprosPause=10
+TempPorog=80
+TempGradient=5
+TempLevel=2
+ComPort=0
+LogInOut=1
+LogCall=1
+LogStopPress=0
+LogAnswer=1
+LogLiftBreak=1
+LogBzl=1
+LogLiftMove=0
+LogBzlErr=0
+LogComErr=0
+LogMax=4096
+LogOhrana=0
+LogNoAnswer=0
+LogReset=0
+LogTemp=1
+LogAParam=0
+LogDebug=0
+SoundCall=1
+SoundLiftBreak=1
+SoundStopPress=0
+SoundBzl=1
+SoundOhrana=0
+SoundTemp=1
+SoundBzlErr=0
+SoundNoAnswer=0
+SoundNoLiftMove=1
+SoundPrefix=1
+SoundAttention=1
+SoundSmoke=1
+SoundSmokeNoAnswer=1
+NightMode=1
+SoundType=0
+SndRecAll=0
+MP3=0
+SndRecType=1
+VoiceSwitch=1
+TempTemplate=T=%02d°
+NoZero=1
+NoMoveTime=900
+ShowPeriod=0
+NeedAutoCheck=0
+NeedAutoTest=0
+AutoOnBZL=0
+StartHour=2
+StartMin=0
+ShowLogLast=0
+UseVoiceFile=1
+SvetOnOff=0
+SoundAnswer=0
+NetX=4
+NetY=4
+UseNet=0
+MoveLinked=1
+RepeatCall=60
+Gudok=5
+CallMORepeat=1
+Filter=1
+TestPorog=50
+TestDB=15
+TempStopLift=1
+TemperatureLog=1
+TestLen=700
+ShowStop=0
+UsePointSetPage=1
+UsePuskonalPage=0
+NoStopLiftMove=0
+RestoreMixer=0
+SmsPort=-1
+SmsEnable=0
+SmsZapros=0
+VMEnable=0
+VMPause=20
+VMFile=
+RecVolume=32768
+LiftBreakShow=1
+TKPause=0
+StartHintTime=600
+HintTime=4000
+HintR=1
+HintG=0
+HintB=0
+HintStyle=3
+LkMessage=0
+MaxProgTime=2000
+MapButtons=1
+RestoreRecord=0
+DeleteAudio=0
+UseMute=0
+EnableRestartWindow=0
+RemoteRecordPause=0
+NorvekEnable=0
+A1=2
+A2=1
+UseVideoLine=0
+UseIpTel=1
+RemoteControl=0
+SigMonSim=0
+QemOnStart=1
+CheckAdr=1
+GraphHints=0
+BlockComplex=0
+CalFiles=0
+EnableIpLog=0
+H323Zul73gw=1740
+BlockComplexTime=600
+CheckTumbler=0
+TumblerSound=1
+TumblerTime=600
+TumblerToFile=1
+SpeakOpros=1
+Sens=30
+AutoBlock=1
+EnableTouchMemory=0
+MapDisableClose=0
+AudioOutDevice=
+AudioInDevice=
+Avtoporog=0
+AvtoporogPeriod=60
+AvtoporogAttempts=3
+AvtoporogLog=1
+AvtoporogStartPos=0
+AvtoporogEndPos=168
+SendTmOwner=1
+ShowTK=0
+ShowGoodTK=0
+TkToNorvek=0
+ShowFoto=0
+VoiceKPW=0
+AutoCloseFoto=30
+ShowCmvLeds=1
+ShowValTK=0
+CopyLinked=0
+UseScreenSaver=1
+ScreenSaver=1
+UseDoc=0
+CmvTimeOut=1500
+DayReportFile=1
+DayReportFileDirectory=
+LogShow=-1
+LogShowSaved=-1
+LogReverse=0
+MaxDigitalNoise=30
+ShowValOhrana=0
+ValOhranaUseSmoke=0
+CamMax=1
+AutoCall=0
+AlarmDays=7
+EnableKeyMessage=0
+DigitalLevelMin=2
+PassengerAlarm=0
+FilterTime=0
+FilterOnHour=18
+FilterOnMin=0
+FilterOffHour=8
+FilterOffMin=0
+OhranaAlarmDays=7
+AutoSwitch=30
+KpwMax=32767
+[Micr]
+Mix=-1
+Dst=-1
+Src=-1
+Ctrl=-1
+[Aux]
+Mix=-1
+Dst=-1
+Src=-1
+Ctrl=-1
+[Opros]
+Fast=1
+[Mute]
+Mix=-1
+Dst=-1
+Src=-1
+Ctrl=-1
+[MicRec]
+Mix=-1
+Dst=-1
+Src=-1
+Ctrl=-1
+[H323]
+H323LogLevel=0
+SoundBuffers=3
+G711Frames=30
+DisableFastStart=0
+DisableTunnel=0
+DisableH245=0
+JitterMin=50
+JitterMax=50
+UseGatekeeper=0
+GatekeeperAdr=
+GatekeeperId=
+GatekeeperPassword=
+EndpointAlias=
+[USB]
+UseTVPSP5=0
+CallTVPSP5=0
+[Z8SRV]
+Login=user
+Password=user
+LoginFull=admin
+PasswordFull=admin
+Port=9900
+MaxClients=1
+Enabled=0
+WebServerEnabled=1
+WebAuthorization=1
+[TK]
+Hour1=0
+Min1=0
+Hour2=0
+Min2=0
+Hour3=0
+Min3=0
+Hour4=0
+Min4=0
+Hour5=0
+Min5=0
+Hour6=0
+Min6=0
+Hour7=0
+Min7=0
+Hour8=0
+Min8=0
+Hour9=0
+Min9=0
+Hour10=0
+Min10=0
+Hour11=0
+Min11=0
+Hour12=0
+Min12=0
+[Svet]
+HourOn1=21
+MinOn1=0
+HourOff1=9
+MinOff1=0
+HourOn2=21
+MinOn2=0
+HourOff2=9
+MinOff2=0
+HourOn3=21
+MinOn3=0
+HourOff3=9
+MinOff3=0
+HourOn4=21
+MinOn4=0
+HourOff4=9
+MinOff4=0
+HourOn5=21
+MinOn5=0
+HourOff5=9
+MinOff5=0
+HourOn6=21
+MinOn6=0
+HourOff6=9
+MinOff6=0
+HourOn7=21
+MinOn7=0
+HourOff7=9
+MinOff7=0
+HourOn8=21
+MinOn8=0
+HourOff8=9
+MinOff8=0
+HourOn9=21
+MinOn9=0
+HourOff9=9
+MinOff9=0
+HourOn10=21
+MinOn10=0
+HourOff10=9
+MinOff10=0
+HourOn11=21
+MinOn11=0
+HourOff11=9
+MinOff11=0
+HourOn12=21
+MinOn12=0
+HourOff12=9
+MinOff12=0
+)";
+
 TEST_F(SettingsTableTest, FirstSaveWritesEveryKeyWithItsDefault) {
     const std::string text = SaveToText();
 
-    // Every line ends with CR LF.
-    EXPECT_EQ(Count(text, "\n"), Count(text, "\r\n"));
-    ASSERT_TRUE(text.ends_with("\r\n"));
-
-    std::vector<std::string> sections;
-    std::size_t keyLines = 0;
-    for (const std::string& line : SplitLines(text)) {
-        if (line.starts_with("["))
-            sections.push_back(line);
-        else
-            ++keyLines;
+    std::string expected;
+    for (const char c : FirstSaveText) {
+        if (c == '\n')
+            expected += '\r';
+        expected += c;
     }
-    EXPECT_EQ(sections,
-              (std::vector<std::string>{"[Map]", "[Setup]", "[Micr]", "[Aux]", "[Opros]", "[Mute]",
-                                        "[MicRec]", "[H323]", "[USB]", "[Z8SRV]", "[TK]", "[Svet]"}));
-    EXPECT_EQ(keyLines, SettingsTableRows + 24 + 48 + 1);
-
-    EXPECT_TRUE(
-        text.starts_with("[Map]\r\nFileName=default.lmp\r\n[Setup]\r\nPass=\r\nMapMove=1\r\nMapAdd=1\r\n"));
-    EXPECT_NE(text.find("\r\nOprosPeriod=1000\r\nOprosPause=10\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nVoiceSwitch=1\r\nTempTemplate=T=%02d°\r\nNoZero=1\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nSmsPort=-1\r\n"), std::string::npos);
-    EXPECT_NE(
-        text.find("\r\nAutoSwitch=30\r\nKpwMax=32767\r\n[Micr]\r\nMix=-1\r\nDst=-1\r\nSrc=-1\r\nCtrl=-1\r\n"),
-        std::string::npos);
-    EXPECT_NE(text.find("[Opros]\r\nFast=1\r\n[Mute]\r\n"), std::string::npos);
-    EXPECT_NE(
-        text.find("[Z8SRV]\r\nLogin=user\r\nPassword=user\r\nLoginFull=admin\r\nPasswordFull=admin\r\n"
-                  "Port=9900\r\nMaxClients=1\r\nEnabled=0\r\nWebServerEnabled=1\r\nWebAuthorization=1\r\n"
-                  "[TK]\r\nHour1=0\r\nMin1=0\r\nHour2=0\r\n"),
-        std::string::npos);
-    EXPECT_TRUE(
-        text.ends_with("[Svet]\r\nHourOn1=21\r\nMinOn1=0\r\nHourOff1=9\r\nMinOff1=0\r\nHourOn2=21\r\n"
-                       "MinOn2=0\r\nHourOff2=9\r\nMinOff2=0\r\nHourOn3=21\r\nMinOn3=0\r\nHourOff3=9\r\n"
-                       "MinOff3=0\r\nHourOn4=21\r\nMinOn4=0\r\nHourOff4=9\r\nMinOff4=0\r\nHourOn5=21\r\n"
-                       "MinOn5=0\r\nHourOff5=9\r\nMinOff5=0\r\nHourOn6=21\r\nMinOn6=0\r\nHourOff6=9\r\n"
-                       "MinOff6=0\r\nHourOn7=21\r\nMinOn7=0\r\nHourOff7=9\r\nMinOff7=0\r\nHourOn8=21\r\n"
-                       "MinOn8=0\r\nHourOff8=9\r\nMinOff8=0\r\nHourOn9=21\r\nMinOn9=0\r\nHourOff9=9\r\n"
-                       "MinOff9=0\r\nHourOn10=21\r\nMinOn10=0\r\nHourOff10=9\r\nMinOff10=0\r\n"
-                       "HourOn11=21\r\nMinOn11=0\r\nHourOff11=9\r\nMinOff11=0\r\nHourOn12=21\r\n"
-                       "MinOn12=0\r\nHourOff12=9\r\nMinOff12=0\r\n"));
+    EXPECT_EQ(text, expected);
     // The degree sign is one Windows-1251 byte on disk.
     EXPECT_NE(dir.Read("Lift.ini").find("TempTemplate=T=%02d\xB0\r\n"), std::string::npos);
-
-    // Each section holds its rows in table order, each with its default.
-    TFastIniFile ini(dir.File("Lift.ini"));
-    for (const char* name :
-         {"Map", "Setup", "Micr", "Aux", "Opros", "Mute", "MicRec", "H323", "USB", "Z8SRV"}) {
-        TIniSection* section = ini.FindSection(name);
-        ASSERT_NE(section, nullptr) << name;
-        std::size_t index = 0;
-        for (std::size_t i = 0; i < SettingsTableRows; ++i) {
-            const TSettingRow& row = SettingsTable[i];
-            if (std::string_view(row.Section) != name)
-                continue;
-            TIniParam* param = section->GetParam(index++);
-            ASSERT_NE(param, nullptr) << row.Key;
-            EXPECT_EQ(param->GetName().value_or(""), row.Key);
-            EXPECT_EQ(param->AsString(), DefaultText(row)) << row.Key;
-        }
-        EXPECT_EQ(section->ParamCount(), index + (std::string_view(name) == "Setup" ? 1 : 0)) << name;
-    }
 }
 
 TEST_F(SettingsTableTest, EverySettingSurvivesASaveAndLoad) {

@@ -1,3 +1,4 @@
+#include "core/record/point_bits.h"
 #include "devicestate/device_state.h"
 #include "devicestate/lift_fault_text.h"
 
@@ -6,16 +7,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint32_t Polled = 1u << 3;
-constexpr std::uint32_t Panel1 = 1u << 8;
-constexpr std::uint32_t Panel2 = 1u << 9;
-constexpr std::uint32_t PassengerSensor = 1u << 10;
-constexpr std::uint32_t OverheatRequest = 1u << 23;
-constexpr std::uint32_t OverheatStopped = 1u << 24;
-constexpr std::uint32_t HoistBit = 1u << 25;
-constexpr std::uint32_t SerialBit = 1u << 27;
-constexpr std::uint32_t ForeignLift = 1u << 29;
 
 const std::string Floor7 = "Несанкционированное открытие дверей шахты на площадке этажа номер 7";
 
@@ -74,15 +65,16 @@ TEST_F(DeviceStateTexts, LiftModeTextOfRecords) {
         std::string Text;
     } cases[] = {
         {0, 0, "ЛК не опрашивается..."},
-        {Polled, 0, "Все в порядке"},
-        {Polled, 3, "Устройство безопасности"},
-        {Polled, 6, "Команда из диспетчерской"},
-        {Polled | OverheatStopped, 6, "Перегревание электродвигателя"},
-        {Polled | OverheatRequest, 6, "Перегревание электродвигателя"},
-        {Polled | OverheatStopped, 5, "Движение без двигателя"},
-        {Polled, 8, "Лифт обесточен"},
-        {Polled, 9, ""},
-        {Polled, 0x17, "Перегревание электродвигателя"}, // only the low four bits count
+        {AttribBit::LiftControllerPolled, 0, "Все в порядке"},
+        {AttribBit::LiftControllerPolled, 3, "Устройство безопасности"},
+        {AttribBit::LiftControllerPolled, 6, "Команда из диспетчерской"},
+        {AttribBit::LiftControllerPolled | AttribBit::OverheatStop, 6, "Перегревание электродвигателя"},
+        {AttribBit::LiftControllerPolled | AttribBit::StopRequested, 6, "Перегревание электродвигателя"},
+        {AttribBit::LiftControllerPolled | AttribBit::OverheatStop, 5, "Движение без двигателя"},
+        {AttribBit::LiftControllerPolled, 8, "Лифт обесточен"},
+        {AttribBit::LiftControllerPolled, 9, ""},
+        {AttribBit::LiftControllerPolled, 0x17,
+         "Перегревание электродвигателя"}, // only the low four bits count
     };
     for (const auto& c : cases) {
         auto p = Point(0);
@@ -135,17 +127,18 @@ TEST_F(DeviceStateTexts, LiftFaultTextOfLiftBlocks) {
         std::string Text;
     };
     const std::vector<Case> cases = {
-        {"serial 4", SerialBit | Polled, 4, 0x05, 0, 0, 0x12, 0x00, 0x80, false,
-         "0005 Отсутствие потребления ДД"},
-        {"serial 4 mode", SerialBit | Polled, 4, 0x05, 0, 0, 0x14, 0x00, 0x80, false, "Режим «Ревизия»"},
-        {"serial 3", SerialBit, 3, 0, 0, 0x01, 0x08, 0, 0, false,
+        {"serial 4", AttribBit::SerialLift | AttribBit::LiftControllerPolled, 4, 0x05, 0, 0, 0x12, 0x00, 0x80,
+         false, "0005 Отсутствие потребления ДД"},
+        {"serial 4 mode", AttribBit::SerialLift | AttribBit::LiftControllerPolled, 4, 0x05, 0, 0, 0x14, 0x00,
+         0x80, false, "Режим «Ревизия»"},
+        {"serial 3", AttribBit::SerialLift, 3, 0, 0, 0x01, 0x08, 0, 0, false,
          "Нарушена цепь безопасности 1;Перегрев мотора"},
-        {"serial 2", SerialBit, 2, 0x1F, 0, 0, 0, 0, 0, false, "Авария 1F"},
-        {"passenger ignored", Polled | PassengerSensor, 0, 0x24, 0x24, 0, 0, 0, 0, false,
-         "Состояние блокировки (249)"},
-        {"passenger alarm", Polled | PassengerSensor, 0, 0x24, 0x24, 0, 0, 0, 0, true,
-         "Состояние блокировки (249);Наличие пассажира (179)"},
-        {"no sensor", Polled, 0, 0x24, 0x24, 0, 0, 0, 0, false,
+        {"serial 2", AttribBit::SerialLift, 2, 0x1F, 0, 0, 0, 0, 0, false, "Авария 1F"},
+        {"passenger ignored", AttribBit::LiftControllerPolled | AttribBit::PassengerSensor, 0, 0x24, 0x24, 0,
+         0, 0, 0, false, "Состояние блокировки (249)"},
+        {"passenger alarm", AttribBit::LiftControllerPolled | AttribBit::PassengerSensor, 0, 0x24, 0x24, 0, 0,
+         0, 0, true, "Состояние блокировки (249);Наличие пассажира (179)"},
+        {"no sensor", AttribBit::LiftControllerPolled, 0, 0x24, 0x24, 0, 0, 0, 0, false,
          "Состояние блокировки (249);Наличие пассажира (179)"},
     };
     for (const Case& c : cases) {
@@ -182,7 +175,7 @@ TEST_F(DeviceStateTexts, LiftFaultTextOfFaultSensorsAndInputConfiguration) {
     EXPECT_EQ(p->LiftFaultText(), "");
 
     auto foreign = Point(0);
-    foreign->Attrib = Polled | ForeignLift;
+    foreign->Attrib = AttribBit::LiftControllerPolled | AttribBit::InputTable;
     ABLIFT ablift;
     ablift.SetName(3, "Дверь шахты");
     ablift.SetName(5, "Ловители");
@@ -232,12 +225,12 @@ TEST_F(DeviceStateTexts, PanelStateAgainstTestDB) {
         int TestDb;
         bool Faulty1, Good1, Faulty2, Good2;
     } cases[] = {
-        {Panel1 | Panel2, 255, 255, 15, false, false, false, false},
-        {Panel1 | Panel2, 255, 255, 300, false, false, false, false},
-        {Panel1 | Panel2, 14, 15, 15, true, false, false, true},
-        {Panel1, 14, 3, 15, true, false, false, false},
-        {Panel2, 14, 3, 15, false, false, true, false},
-        {Panel1 | Panel2, 20, 20, 25, true, false, true, false},
+        {AttribBit::CarPanel | AttribBit::MachineRoomPanel, 255, 255, 15, false, false, false, false},
+        {AttribBit::CarPanel | AttribBit::MachineRoomPanel, 255, 255, 300, false, false, false, false},
+        {AttribBit::CarPanel | AttribBit::MachineRoomPanel, 14, 15, 15, true, false, false, true},
+        {AttribBit::CarPanel, 14, 3, 15, true, false, false, false},
+        {AttribBit::MachineRoomPanel, 14, 3, 15, false, false, true, false},
+        {AttribBit::CarPanel | AttribBit::MachineRoomPanel, 20, 20, 25, true, false, true, false},
     };
     for (const auto& c : cases) {
         auto p = Point(0);
@@ -268,9 +261,9 @@ TEST_F(DeviceStateTexts, PanelNamesAndTitles) {
         {5, 0, "", 7, "электрощитовая"},
         {5, 0, "Щит 2", 1, "Щит 2"},
         {2, 0, "", 0, "?"},
-        {0, Polled, "", 0, "ПУ кабины лифта"},
-        {0, Polled | HoistBit, "", 0, "ПУ подъемника"},
-        {0, SerialBit, "Встройка", 1, "ПУ маш. помещения"},
+        {0, AttribBit::LiftControllerPolled, "", 0, "ПУ кабины лифта"},
+        {0, AttribBit::LiftControllerPolled | AttribBit::Hoist, "", 0, "ПУ подъемника"},
+        {0, AttribBit::SerialLift, "Встройка", 1, "ПУ маш. помещения"},
         {0, 0, "", 0, "Внешнее ПУ"},
         {0, 0, "", 1, "Встроенное ПУ"},
         {0, 0, "Пульт охраны", 1, "Пульт охраны"},
@@ -317,9 +310,12 @@ TEST_F(DeviceStateTexts, Rs485AddressOfSerialLifts) {
         bool Own;
         int Address;
     } cases[] = {
-        {0, SerialBit, 0, 12, 0, true, 12},  {0, SerialBit, 0, 12, 12, true, 12},
-        {0, SerialBit, 0, 12, 30, false, 0}, {0, SerialBit, 1, 12, 0, false, 0},
-        {0, Polled, 0, 12, 0, false, 0},     {1, SerialBit, 0, 12, 0, false, 0},
+        {0, AttribBit::SerialLift, 0, 12, 0, true, 12},
+        {0, AttribBit::SerialLift, 0, 12, 12, true, 12},
+        {0, AttribBit::SerialLift, 0, 12, 30, false, 0},
+        {0, AttribBit::SerialLift, 1, 12, 0, false, 0},
+        {0, AttribBit::LiftControllerPolled, 0, 12, 0, false, 0},
+        {1, AttribBit::SerialLift, 0, 12, 0, false, 0},
     };
     for (const auto& c : cases) {
         auto p = Point(c.Kind);

@@ -1,3 +1,4 @@
+#include "core/record/point_bits.h"
 #include "devicestate/picture_state.h"
 #include "devicestate/point_hint_format.h"
 
@@ -66,10 +67,6 @@ TEST_F(PictureState, TemperatureColours) {
 }
 
 TEST_F(PictureState, WhatThePainterDraws) {
-    constexpr std::uint32_t Polled = 1u << 3;
-    constexpr std::uint32_t Off = 1u << 7;
-    constexpr std::uint32_t Panel1 = 1u << 8;
-    constexpr std::uint32_t DigitalSound = 1u << 28;
     struct Case {
         const char* What;
         std::uint8_t Kind;
@@ -81,15 +78,22 @@ TEST_F(PictureState, WhatThePainterDraws) {
         std::optional<std::uint32_t> Marker;
     };
     const Case cases[] = {
-        {"plain", 0, Polled, 7, 255, false, false, 7, std::nullopt},
-        {"nothing to draw", 0, Polled, -1, 255, true, true, -1, std::nullopt},
-        {"machine-room call with lift state", 0, Polled, 12, 255, false, false, 12, std::nullopt},
+        {"plain", 0, AttribBit::LiftControllerPolled, 7, 255, false, false, 7, std::nullopt},
+        {"nothing to draw", 0, AttribBit::LiftControllerPolled, -1, 255, true, true, -1, std::nullopt},
+        {"machine-room call with lift state", 0, AttribBit::LiftControllerPolled, 12, 255, false, false, 12,
+         std::nullopt},
         {"machine-room call without lift state", 0, 0, 12, 255, false, false, 1, std::nullopt},
-        {"faulty panel", 0, Polled | Panel1, 7, 10, true, false, 7, MarkerRed},
-        {"faulty panel, markers off", 0, Polled | Panel1, 7, 10, false, true, 7, std::nullopt},
-        {"faulty panel, block off", 0, Polled | Panel1 | Off, 8, 10, true, true, 8, std::nullopt},
-        {"good panel", 0, Polled | Panel1, 7, 20, true, true, 7, MarkerGreen},
-        {"good panel, good not shown", 0, Polled | Panel1, 7, 20, true, false, 7, std::nullopt},
+        {"faulty panel", 0, AttribBit::LiftControllerPolled | AttribBit::CarPanel, 7, 10, true, false, 7,
+         MarkerRed},
+        {"faulty panel, markers off", 0, AttribBit::LiftControllerPolled | AttribBit::CarPanel, 7, 10, false,
+         true, 7, std::nullopt},
+        {"faulty panel, block off", 0,
+         AttribBit::LiftControllerPolled | AttribBit::CarPanel | AttribBit::SwitchedOff, 8, 10, true, true, 8,
+         std::nullopt},
+        {"good panel", 0, AttribBit::LiftControllerPolled | AttribBit::CarPanel, 7, 20, true, true, 7,
+         MarkerGreen},
+        {"good panel, good not shown", 0, AttribBit::LiftControllerPolled | AttribBit::CarPanel, 7, 20, true,
+         false, 7, std::nullopt},
         {"voice faulty", 5, 0, 1, 3, true, false, 1, MarkerRed},
         {"voice measured", 5, 0, 1, 30, true, true, 1, MarkerGreen},
         {"voice not measured", 5, 0, 1, 255, true, true, 1, MarkerYellow},
@@ -98,7 +102,7 @@ TEST_F(PictureState, WhatThePainterDraws) {
     };
     for (const Case& c : cases) {
         auto p = Point(c.Kind);
-        p->Attrib = 0x40000000 | c.Attrib | DigitalSound;
+        p->Attrib = 0x40000000 | c.Attrib | AttribBit::DigitalSound;
         p->PictureIndex = c.Picture;
         p->Panel1Level = c.Level;
         p->KindArea.PanelLevel = c.Level;
@@ -116,10 +120,10 @@ TEST_F(PictureState, WhatThePainterDraws) {
     p->KindArea.Telemetry = 0x80;
     EXPECT_TRUE(PointPictureState(*p).SoundOff);
     EXPECT_FALSE(PointPictureState(*p).LocalTalk);
-    p->Attrib = p->Attrib | DigitalSound;
+    p->Attrib = p->Attrib | AttribBit::DigitalSound;
     EXPECT_TRUE(PointPictureState(*p).LocalTalk);
     auto q = Point(5);
-    q->Attrib = q->Attrib | DigitalSound;
+    q->Attrib = q->Attrib | AttribBit::DigitalSound;
     q->KindArea.Telemetry = 0x80;
     EXPECT_FALSE(PointPictureState(*q).LocalTalk);
 }

@@ -6,6 +6,7 @@
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "devicestate/kmz_texts.h"
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,12 @@
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSettings();
         KmzTexts.Clear();
         PointList.Clear();
     }
     void TearDown() override {
         PointList.Clear();
         KmzTexts.Clear();
-        ResetSettings();
-    }
-
-    static void ResetSettings() {
-        ShowTK = false;
-        ShowGoodTK = false;
-        TestDB = 15;
-        PassengerAlarm = false;
-        MapPuskoNal = true;
-        TempTemplate = "T=%02d°";
     }
 
     // A switched-on record of the kind, polled and answering, with the given name; not in the list.
@@ -60,5 +50,6 @@ protected:
         p.UpdateHint(THintContext{blink, mute});
     }
 
+    SettingsSnapshot Settings;
     TempFolder Dir;
 };

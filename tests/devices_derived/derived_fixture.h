@@ -2,11 +2,11 @@
 // Derived objects and their blocks in PointList, polled step by step by a polling thread that is not
 // running: each Poll(object) is one PollDevice as the cycle makes it, the object's DataSource being the
 // block. The thread's line is the device simulator, for the objects that send requests to their block.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
@@ -19,12 +19,11 @@
 #include <string>
 #include <vector>
 
-// The settings the derived polls read, put back after each test.
+// The settings the derived polls read, set for a test (the fixture's PollSettings puts them back), and the
+// start-up mute and motor temperature limits, put back after each test.
 class DerivedSettings {
 public:
-    DerivedSettings()
-        : Porog_(TempPorog), NoZero_(NoZero), StopLift_(TempStopLift), StopMove_(NoStopLiftMove),
-          AutoCall_(AutoCall), Mute_(StartupMuteCounter.load()) {
+    DerivedSettings() : Mute_(StartupMuteCounter.load()) {
         TempPorog = 80;
         NoZero = true;
         TempStopLift = false;
@@ -35,19 +34,12 @@ public:
         Filter = false;
     }
     ~DerivedSettings() {
-        TempPorog = Porog_;
-        NoZero = NoZero_;
-        TempStopLift = StopLift_;
-        NoStopLiftMove = StopMove_;
-        AutoCall = AutoCall_;
         StartupMuteCounter = Mute_;
         for (std::atomic<std::int8_t>& limit : MotorTemperatureLimits)
             limit = 80;
     }
 
 private:
-    std::int32_t Porog_;
-    bool NoZero_, StopLift_, StopMove_, AutoCall_;
     std::int32_t Mute_;
 };
 
@@ -108,7 +100,7 @@ protected:
     }
 
     static bool Bit(const TGraphPoint& p, std::uint32_t bit) { return (p.NewState.load() & bit) != 0; }
-    static bool Tripped(const TGraphPoint& p) { return Bit(p, DerivedBit::Tripped); }
+    static bool Tripped(const TGraphPoint& p) { return Bit(p, StateBit::Tripped); }
     int States(const std::shared_ptr<TGraphPoint>& object) const {
         return window.Count(WM_OBJECT_STATE,
                             [&](const RecordingWindow::Received& r) { return r.WParam == object->Id; });

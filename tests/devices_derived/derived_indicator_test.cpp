@@ -1,4 +1,6 @@
 // Indicators (kind 9), analog parameters (kind 10), channel switches (kind 20) and key readers (kind 21).
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "tests/devices_derived/derived_fixture.h"
 
 #include <functional>
@@ -54,7 +56,7 @@ TEST_F(IndicatorTest, SignalsOfALiftBlock) {
     b.InputBits = b.StatusBits2 = b.FaultBits = b.Telemetry = b.LiftFlags = 0xFF;
     EXPECT_FALSE(Shows(indicator, 21)) << "selectors 21..24 are always off";
     EXPECT_FALSE(Shows(indicator, 57));
-    indicator->Attrib |= DerivedAttrib::Inverted;
+    indicator->Attrib |= AttribBit::Inverted;
     EXPECT_TRUE(Shows(indicator, 21)) << "inverted";
 }
 
@@ -176,14 +178,14 @@ TEST_F(IndicatorTest, AChannelSwitchShowsAnInputAndSetsAnOutput) {
     qem->KindArea.Qem.Inputs = 0x01;
     Poll(channel);
     EXPECT_EQ(k.FazaNum, 0);
-    EXPECT_TRUE(Bit(*channel, DerivedBit::LightOn));
+    EXPECT_TRUE(Bit(*channel, StateBit::LightOn));
     EXPECT_EQ(k.LightState, 1);
     EXPECT_TRUE(qem->KindArea.Qem.IsOutput(3));
-    EXPECT_FALSE(Bit(*channel, DerivedBit::LightOff));
+    EXPECT_FALSE(Bit(*channel, StateBit::Starter));
     k.MP = 0;
     Poll(channel);
     EXPECT_FALSE(qem->KindArea.Qem.IsOutput(3));
-    EXPECT_TRUE(Bit(*channel, DerivedBit::LightOff));
+    EXPECT_TRUE(Bit(*channel, StateBit::Starter));
 }
 
 // A key presented at the reader shows for CntTime polls; an accepted key unlocks the zone's loops (named in
@@ -198,7 +200,7 @@ TEST_F(IndicatorTest, AnAcceptedKeyUnlocksTheLoopsOfItsZone) {
     otherLoop->KindArea.OhranaNum = 1;
     TKindArea& k = reader->KindArea;
     reader->SetValueTemplate("Зона");
-    reader->Attrib |= DerivedAttrib::AutoReset;
+    reader->Attrib |= AttribBit::AutoReset;
     reader->SetCaptionText("Иванов");
     k.TMOhr = 2;
     k.CntTime = 3;

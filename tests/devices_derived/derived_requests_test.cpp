@@ -2,6 +2,7 @@
 // (kind 4), voice blocks (kind 5) and controlled switches (kind 11).
 #include "tests/devices_derived/derived_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "platform/clock.h"
 
 namespace {
@@ -98,8 +99,8 @@ TEST_F(RequestTest, LightingIsSwitchedUntilTheBlockReportsTheWantedState) {
     k.MP = 0;
     lift->KindArea.StatusBits2 = 0x40 | 0x20; // relay on, lighting on
     Poll(light);
-    EXPECT_TRUE(Bit(*light, DerivedBit::LightOn));
-    EXPECT_FALSE(Bit(*light, DerivedBit::LightOff));
+    EXPECT_TRUE(Bit(*light, StateBit::LightOn));
+    EXPECT_FALSE(Bit(*light, StateBit::Starter));
     EXPECT_EQ(k.Connected, 1);
     EXPECT_TRUE(TakeRequests().empty()) << "the block is as wanted";
 

@@ -1,5 +1,6 @@
 // Security loops (kind 2) and smoke sensors (kind 16): the watched input by the block's kind, the delay,
 // the inversion, the automatic machine-room call, and the sensor's fault and reset.
+#include "core/record/point_bits.h"
 #include "tests/devices_derived/derived_fixture.h"
 
 #include <functional>
@@ -68,7 +69,7 @@ TEST_F(SecurityTest, TheLoopFollowsTheSignalItIsWiredToOnEveryKindOfBlock) {
         c.Set(*block, false);
         Poll(loop);
         EXPECT_FALSE(Tripped(*loop));
-        loop->Attrib |= DerivedAttrib::Inverted;
+        loop->Attrib |= AttribBit::Inverted;
         Poll(loop);
         EXPECT_TRUE(Tripped(*loop)) << "inverted";
         EXPECT_EQ(States(loop), 3);
@@ -133,7 +134,7 @@ TEST_F(SecurityTest, ANewTripOfTheCallLoopCallsTheDispatcher) {
     Poll(loop);
     EXPECT_TRUE(Bit(*lift, StateBit::AutoMachineRoomCall));
     lift->NewState &= ~StateBit::AutoMachineRoomCall;
-    loop->HandledState |= DerivedBit::Tripped; // the main window took the trip in
+    loop->HandledState |= StateBit::Tripped; // the main window took the trip in
     Poll(loop);
     EXPECT_FALSE(Bit(*lift, StateBit::AutoMachineRoomCall)) << "only a new trip calls";
     EXPECT_EQ(thread.LiftBreakCount, 0);
@@ -149,20 +150,20 @@ TEST_F(SecurityTest, ASmokeSensorFollowsItsConcentratorAndAsksForTheReset) {
     b.SmokeState = 1;
     Poll(smoke);
     EXPECT_TRUE(Tripped(*smoke));
-    EXPECT_FALSE(Bit(*smoke, DerivedBit::SensorFault));
+    EXPECT_FALSE(Bit(*smoke, StateBit::SensorFault));
     b.SmokeFault = 1;
     Poll(smoke);
-    EXPECT_TRUE(Bit(*smoke, DerivedBit::SensorFault));
+    EXPECT_TRUE(Bit(*smoke, StateBit::SensorFault));
     b.SmokeFault = 0;
     b.SmokeState = 0;
     Poll(smoke);
     EXPECT_FALSE(Tripped(*smoke));
-    EXPECT_FALSE(Bit(*smoke, DerivedBit::SensorFault));
+    EXPECT_FALSE(Bit(*smoke, StateBit::SensorFault));
     EXPECT_EQ(States(smoke), 3);
 
     b.SmokeState = 1;
-    smoke->HandledState |= DerivedBit::Tripped;
-    smoke->Attrib |= DerivedAttrib::AutoReset;
+    smoke->HandledState |= StateBit::Tripped;
+    smoke->Attrib |= AttribBit::AutoReset;
     Poll(smoke);
     EXPECT_EQ(b.SmokeReset, 6);
     b.SmokeState = 0;
@@ -180,14 +181,14 @@ TEST_F(SecurityTest, SmokeSensorsOfTheOtherBlocks) {
     EXPECT_TRUE(Tripped(*fromFqt));
     fqt->KindArea.InputStatus[3] = 0x02;
     Poll(fromFqt);
-    EXPECT_TRUE(Bit(*fromFqt, DerivedBit::SensorFault));
+    EXPECT_TRUE(Bit(*fromFqt, StateBit::SensorFault));
     fqt->KindArea.StatusFlags = 0x10;
     Poll(fromFqt);
     EXPECT_EQ(States(fromFqt), 2) << "no messages while the concentrator resets";
     fromFqt->KindArea.OhranaNum = 12; // no such input
     fqt->KindArea.StatusFlags = 0;
     Poll(fromFqt);
-    EXPECT_FALSE(Bit(*fromFqt, DerivedBit::SensorFault));
+    EXPECT_FALSE(Bit(*fromFqt, StateBit::SensorFault));
 
     const std::shared_ptr<TGraphPoint> access = AddBlock(18, "Доступ");
     const std::shared_ptr<TGraphPoint> fromAccess = AddObject(16, access);
@@ -199,8 +200,8 @@ TEST_F(SecurityTest, SmokeSensorsOfTheOtherBlocks) {
     access->KindArea.SetStatusRecord(s);
     Poll(fromAccess);
     EXPECT_TRUE(Tripped(*fromAccess));
-    fromAccess->HandledState |= DerivedBit::Tripped;
-    fromAccess->Attrib |= DerivedAttrib::AutoReset;
+    fromAccess->HandledState |= StateBit::Tripped;
+    fromAccess->Attrib |= AttribBit::AutoReset;
     Poll(fromAccess);
     EXPECT_EQ(access->KindArea.RestartOrder, 1);
 }

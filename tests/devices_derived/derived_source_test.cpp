@@ -1,7 +1,7 @@
 // Derived objects on a running polling thread: they find their block by name, follow its state, and lose
 // it for good when it is deleted, until a block of that name comes again.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"
 #include "devices/polls/derived/derived_poll.h"
@@ -59,7 +59,7 @@ protected:
         return window.Count(WM_OBJECT_STATE,
                             [&](const RecordingWindow::Received& r) { return r.WParam == point->Id; });
     }
-    static bool Tripped(const TGraphPoint& p) { return (p.NewState.load() & DerivedBit::Tripped) != 0; }
+    static bool Tripped(const TGraphPoint& p) { return (p.NewState.load() & StateBit::Tripped) != 0; }
 
     TempFolder folder;
     PollSettings settings;

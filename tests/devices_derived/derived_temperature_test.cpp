@@ -1,5 +1,7 @@
 // Temperature sensors (kind 1): two equal readings in a row make a new value; the sensors' own error
 // values never do; a lift's motor at its limit asks for the stop once.
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "tests/devices_derived/derived_fixture.h"
 
 namespace {
@@ -40,9 +42,9 @@ TEST_F(TemperatureTest, ANewValueNeedsTwoEqualReadingsInARow) {
     EXPECT_EQ(Readings({21, 21, 22, 23, 23}), (std::vector<int>{NoTemperature, 21, 21, 21, 23}));
     EXPECT_EQ(Readings({30, 31, 30, 31, 30}), (std::vector<int>(5, 23))) << "alternating values never count";
     // A block that saw a jump: every reading counts at once.
-    block->NewState |= DerivedBit::TemperatureJump;
+    block->NewState |= StateBit::TemperatureJump;
     EXPECT_EQ(Readings({30, 31}), (std::vector<int>{30, 31}));
-    EXPECT_TRUE(Bit(*sensor, DerivedBit::TemperatureJump));
+    EXPECT_TRUE(Bit(*sensor, StateBit::TemperatureJump));
     EXPECT_EQ(States(sensor), 12) << "every poll tells the owner and the main window";
     EXPECT_EQ(ExchangesDone(), 12);
 }
@@ -121,7 +123,7 @@ TEST_F(TemperatureTest, AHotMotorAsksForTheStopOnceOnTheTenthPoll) {
         ASSERT_EQ(sensor->KindArea.OverheatCount, i);
     }
     EXPECT_EQ(OverheatMessages(), 0);
-    EXPECT_TRUE(Bit(*sensor, DerivedBit::AboveThreshold));
+    EXPECT_TRUE(Bit(*sensor, StateBit::AboveThreshold));
     Read(61);
     EXPECT_EQ(OverheatMessages(), 1);
     EXPECT_TRUE(lift->Attrib & AttribBit::StopRequested);

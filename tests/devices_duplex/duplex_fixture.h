@@ -2,10 +2,10 @@
 // A duplex data block (kind 12) on the device simulator with a meter behind it, polled step by step by a
 // polling thread that is not running: each Poll() is one PollDevice as the cycle calls it. The block's and
 // the meter's simulations live in the simulator's state; Sim() runs code on them under its lock.
+#include "core/record/device_kinds.h"
 #include "core/record/point_list.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/duplex_poll.h"
 #include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_duplex.h"

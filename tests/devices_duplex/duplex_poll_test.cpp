@@ -2,6 +2,7 @@
 // garbled block, and the byte channel.
 #include "tests/devices_duplex/duplex_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/field/duplex_poll_channel.h"
 
 namespace {

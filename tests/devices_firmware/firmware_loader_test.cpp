@@ -2,6 +2,7 @@
 // the word method of the older controllers, the transfer to a lift controller through a newer link
 // controller, and what happens when the device, the file or the operator stops the update.
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "devices/firmware/firmware_loader.h"
 #include "firmware_line.h"
 #include "hex_text.h"
@@ -350,7 +351,7 @@ TEST_F(FirmwareLoader, WordMethodChecksTheImageAndTheBoard) {
 }
 
 TEST_F(FirmwareLoader, LiftControllerWordMethodGoesThroughServiceWords) {
-    device->Attrib = AttribLiftControllerPolled;
+    device->Attrib = AttribBit::LiftControllerPolled;
     const Bytes image = MakeImage(1024, 0x3005);
     Block([&](SimDevice& d) {
         d.Firmware.Enable(120);
@@ -378,7 +379,7 @@ TEST_F(FirmwareLoader, LiftControllerWordMethodGoesThroughServiceWords) {
 }
 
 TEST_F(FirmwareLoader, LiftControllerBehindNewerLinkControllerTakesTheImageAsServiceSteps) {
-    device->Attrib = AttribLiftControllerPolled;
+    device->Attrib = AttribBit::LiftControllerPolled;
     Block([](SimDevice& d) { d.Firmware.Enable(160); });
     const Bytes image = MakeImage(1024, 0x3005, 'L');
     ASSERT_EQ(Run(image, true, false, false), UpdResult::Success);

@@ -1,5 +1,6 @@
 // Reading a block's controller settings over a simulated line.
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "devices/firmware/lcf_device.h"
 #include "firmware_line.h"
 
@@ -19,7 +20,7 @@ protected:
     }
     // A lift controller of the version: register n holds n + 100.
     void LiftController(std::uint8_t version) {
-        device->Attrib |= AttribLiftControllerPolled;
+        device->Attrib |= AttribBit::LiftControllerPolled;
         Block([&](SimDevice& d) {
             d.Parameters[101] = version;
             for (int n = 0; n < 64; ++n)

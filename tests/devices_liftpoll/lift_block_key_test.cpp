@@ -3,6 +3,7 @@
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
 #include "core/record/ablift.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
@@ -72,7 +73,6 @@ protected:
         return answers;
     }
 
-    KeySettings keySettings;
     std::shared_ptr<SimLiftKeyReader> firmware;
     std::shared_ptr<TGraphPoint> reader;
 };
@@ -129,7 +129,6 @@ TEST(LiftBlockKeyThread, EachBlocksKeyReachesItsOwnReaderOnLaterWalks) {
     constexpr std::uint8_t First = 0x11, Second = 0x12;
     TempFolder folder;
     PollSettings settings;
-    KeySettings keySettings;
     RecordingWindow window;
     SimulatedLinePort port;
     EnableTouchMemory = true;

@@ -1,6 +1,8 @@
 // The evaluation steps of the lift-block poll, and the call reminders on the simulated line.
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/talk_state.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 
@@ -24,7 +26,7 @@ TEST_F(LiftPollTest, MotorTemperatureJumpsAreTakenOnlyAfterTempLevelPolls) {
     for (const Step& s : steps) {
         EvaluateMotorTemperature(thread, s.Raw);
         EXPECT_EQ(point->Temperature, s.Temperature) << int(s.Raw);
-        EXPECT_EQ(NewBit(StateBit::Overheat), s.Overheat) << int(s.Raw);
+        EXPECT_EQ(NewBit(StateBit::TemperatureJump), s.Overheat) << int(s.Raw);
     }
     // A contact-sensor concentrator takes the same reading without the overheating bit.
     point->Type = KindConcentrator;
@@ -33,7 +35,7 @@ TEST_F(LiftPollTest, MotorTemperatureJumpsAreTakenOnlyAfterTempLevelPolls) {
     for (int i = 0; i < 3; ++i)
         EvaluateMotorTemperature(thread, 90);
     EXPECT_EQ(point->Temperature, 90);
-    EXPECT_FALSE(NewBit(StateBit::Overheat));
+    EXPECT_FALSE(NewBit(StateBit::TemperatureJump));
 }
 
 TEST_F(LiftPollTest, WithTheFilterAnInputSetInOneAnswerOnlyNeverShows) {

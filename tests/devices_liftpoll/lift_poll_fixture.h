@@ -1,10 +1,10 @@
 #pragma once
 // One lift block on the device simulator, polled step by step by a polling thread that is not running:
 // each Poll() is one PollDevice as the cycle calls it.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/transport/serial_port_path.h"
 #include "tests/support/device_simulator_polling.h"
 #include "tests/support/temp_folder.h"

@@ -2,6 +2,7 @@
 // poll, both forms of the status read, the optional reads, and the messages to the main window.
 #include "tests/devices_liftpoll/lift_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 // Borrowing a device's line from its running polling thread, the voice hold, and the panel test.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/line_access.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/polling_line_access.h"

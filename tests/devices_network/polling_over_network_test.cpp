@@ -1,6 +1,6 @@
 // Lift blocks polled by their line's thread, built from "Cmv.ini", over each network kind of line.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/line_access.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"

@@ -2,6 +2,7 @@
 // counter moves, the reset order, and the keys presented at their readers.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/field/other_device_poll.h"
 #include "journal/journal_kinds.h"
 #include "tests/support/device_simulator_key_readers.h"

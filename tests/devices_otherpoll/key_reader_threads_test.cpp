@@ -12,7 +12,6 @@
 TEST(KeyReaderThreads, ThePollWritesTheReaderControllerWhileTheWindowReadsIt) {
     TempFolder folder;
     PollSettings settings;
-    KeySettings keySettings;
     RecordingWindow window;
     SimulatedLinePort port;
     EnableTouchMemory = true;

@@ -2,6 +2,7 @@
 // histories, the no-answer state and the messages to the main window show them.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "tests/support/device_simulator_key_readers.h"
 #include "tests/support/device_simulator_line_blocks.h"
 

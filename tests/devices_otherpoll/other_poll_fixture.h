@@ -8,7 +8,6 @@
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/transport/serial_port_path.h"
 #include "journal/journal.h"
 #include "tests/support/device_simulator_polling.h"
@@ -19,20 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The touch-key settings, put back after each test.
-class KeySettings {
-public:
-    KeySettings() : Enable_(EnableTouchMemory), Foto_(ShowFoto), Owner_(SendTmOwner) {}
-    ~KeySettings() {
-        EnableTouchMemory = Enable_;
-        ShowFoto = Foto_;
-        SendTmOwner = Owner_;
-    }
-
-private:
-    bool Enable_, Foto_, Owner_;
-};
 
 // A 1-Wire key code with its CRC.
 inline KeyCode MakeKeyCode(std::uint8_t family, std::uint32_t serial) {
@@ -142,7 +127,6 @@ protected:
 
     TempFolder folder;
     PollSettings settings;
-    KeySettings keySettings;
     RecordingWindow window;
     SimulatedLinePort port;
     ComThread thread;

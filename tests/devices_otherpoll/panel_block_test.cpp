@@ -2,13 +2,10 @@
 // objects, and the lamps sent once after every change.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "tests/support/device_simulator_line_blocks.h"
 
-namespace {
-
-constexpr std::uint32_t TrippedState = 1u << 2;
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(OtherPollTest, PanelLightsTheLampOfATrippedLoopAndSendsItsLampsOnce) {
     auto firmware = std::make_shared<SimPanelBlock>();
@@ -33,7 +30,7 @@ TEST_F(OtherPollTest, PanelLightsTheLampOfATrippedLoopAndSendsItsLampsOnce) {
     Poll(panel);
     Sim([&] { EXPECT_EQ(firmware->LampCommands, 2) << "nothing changed, nothing sent"; });
 
-    loop->HandledState |= TrippedState;
+    loop->HandledState |= StateBit::Tripped;
     Poll(panel);
     EXPECT_TRUE(lcz.IsLit(2));
     Sim([&] {
@@ -41,7 +38,7 @@ TEST_F(OtherPollTest, PanelLightsTheLampOfATrippedLoopAndSendsItsLampsOnce) {
         EXPECT_EQ(firmware->LampCommands, 4);
     });
 
-    loop->HandledState &= ~TrippedState;
+    loop->HandledState &= ~StateBit::Tripped;
     Poll(panel);
     EXPECT_FALSE(lcz.IsLampOn(2));
     Sim([&] { EXPECT_EQ(firmware->Lit, 0); });
@@ -93,7 +90,7 @@ TEST_F(OtherPollTest, PanelSendsItsLampsAgainAfterAFailedSend) {
     entry.Mode = 1;
     ASSERT_TRUE(lcz.SetEntry(4, entry));
     lcz.BindPoints();
-    loop->HandledState |= TrippedState;
+    loop->HandledState |= StateBit::Tripped;
     Sim([&] { firmware->SilentLamps = true; });
     Poll(panel);
     EXPECT_TRUE(lcz.IsLit(4));

@@ -2,6 +2,7 @@
 // differ, the door signal by model, and the configuration bytes read on a refresh request.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/field/other_device_poll.h"
 #include "tests/support/device_simulator_line_blocks.h"
 

@@ -2,13 +2,10 @@
 // their live values in both request forms, the two-answer confirmation of inputs, and the call state.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "tests/support/device_simulator_line_blocks.h"
 
-namespace {
-
-constexpr std::uint32_t TrippedState = 1u << 2;
-
-} // namespace
+namespace {} // namespace
 
 // The 'X' form (Attrib bit 16) and the 'Z' form carry the two data bytes in opposite order; both give the
 // block's values.
@@ -127,7 +124,7 @@ TEST_F(OtherPollTest, CallPointReportsCallAndTripAndAcknowledgesThem) {
     Sim([&] { firmware->Status2 = 0x10; });
     Poll(block);
     EXPECT_TRUE(NewBit(block, StateBit::CarCall));
-    EXPECT_FALSE(NewBit(block, TrippedState));
+    EXPECT_FALSE(NewBit(block, StateBit::Tripped));
     EXPECT_EQ(block->KindArea.CallStatus2, 0x10);
     Sim([&] { EXPECT_EQ(firmware->Acknowledgements, 1); });
 
@@ -137,12 +134,12 @@ TEST_F(OtherPollTest, CallPointReportsCallAndTripAndAcknowledgesThem) {
     });
     Poll(block);
     EXPECT_FALSE(NewBit(block, StateBit::CarCall));
-    EXPECT_TRUE(NewBit(block, TrippedState));
+    EXPECT_TRUE(NewBit(block, StateBit::Tripped));
     EXPECT_EQ(block->DerivedInput, 1);
     Sim([&] { EXPECT_EQ(firmware->Acknowledgements, 2); });
 
     Sim([&] { firmware->Status1 = 0; });
     Poll(block);
-    EXPECT_FALSE(NewBit(block, TrippedState));
+    EXPECT_FALSE(NewBit(block, StateBit::Tripped));
     EXPECT_EQ(block->DerivedInput, 0);
 }

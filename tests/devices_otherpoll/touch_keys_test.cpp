@@ -2,6 +2,7 @@
 // the journal, the reader controllers of the block, the key-holder card and the block's answer.
 #include "tests/devices_otherpoll/other_poll_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/lifts/touch_key_poll.h"
 #include "journal/journal_kinds.h"
 #include "tests/support/device_simulator_key_readers.h"

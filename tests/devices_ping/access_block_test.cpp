@@ -2,6 +2,8 @@
 // a block played on 127.0.0.1.
 #include "core/keys/touch_keys.h"
 #include "core/keys/touch_keys_registry.h"
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "journal/journal_kinds.h"
 #include "tests/devices_ping/access_block_peer.h"
 #include "tests/devices_ping/ping_fixture.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr int Kind18 = 18;
 constexpr std::int32_t AnswerTimeOut = 2000;
 constexpr std::uint8_t ReaderGroup = 3;
 
@@ -53,7 +54,7 @@ std::vector<AccessBlockPeer::Packet> PacketsOf(const AccessBlockPeer& peer, char
 class AccessBlockTest : public PingThreadTest {
 protected:
     std::shared_ptr<TGraphPoint> AddBlock(std::int32_t timeOut = AnswerTimeOut) {
-        auto block = AddDevice(Kind18, "Проходная", "127.0.0.1", timeOut);
+        auto block = AddDevice(KindAccessBlock, "Проходная", "127.0.0.1", timeOut);
         block->KindArea.KeyGroup = ReaderGroup;
         return block;
     }
@@ -72,11 +73,11 @@ TEST_F(AccessBlockTest, StatusAnswersKeepTheLinkAndTheStatusRecord) {
     const Record record = RecordWithKey(ValidCode(7), 0x05);
     Peer.SetRecord(record);
     auto block = AddBlock();
-    block->NewState = NoLink;
+    block->NewState = StateBit::NoAnswer;
     StartBlocks();
     ASSERT_TRUE(WaitStatuses(block, 3));
     Thread.reset();
-    EXPECT_EQ(block->NewState.load() & NoLink, 0u);
+    EXPECT_EQ(block->NewState.load() & StateBit::NoAnswer, 0u);
     EXPECT_EQ(block->AnswerHistory.load(), block->PollHistory.load());
     Record stored{};
     ASSERT_TRUE(block->KindArea.GetStatusRecord(stored));
@@ -108,7 +109,7 @@ TEST_P(BadStatusAnswerTest, CountsAsNoAnswerAndNeitherStoresTheRecordNorOpensThe
     block->KindArea.EventCount = 5;
     StartBlocks();
     ASSERT_TRUE(WaitStatuses(block, 2));
-    EXPECT_NE(block->NewState.load() & NoLink, 0u);
+    EXPECT_NE(block->NewState.load() & StateBit::NoAnswer, 0u);
     EXPECT_EQ(block->AnswerHistory.load() & 3u, 0u);
     EXPECT_FALSE(block->KindArea.HasStatusRecord());
     EXPECT_EQ(block->KindArea.EventCount.load(), 5);
@@ -118,7 +119,7 @@ TEST_P(BadStatusAnswerTest, CountsAsNoAnswerAndNeitherStoresTheRecordNorOpensThe
     // Once the block answers properly again, whatever it sent before is gone and the link is back.
     Peer.SetAnswer(AccessBlockPeer::Answer::Good);
     block->KindArea.TimeOut = AnswerTimeOut;
-    ASSERT_TRUE(WaitUntil([&] { return (block->NewState.load() & NoLink) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (block->NewState.load() & StateBit::NoAnswer) == 0; }));
     Thread.reset();
     EXPECT_TRUE(block->KindArea.HasStatusRecord());
 }
@@ -154,7 +155,7 @@ TEST_P(KeyEventTest, JournalsTheKeyAndOpensTheDoorOnlyForItsOwnGroup) {
     Thread.reset();
 
     EXPECT_EQ(block->KindArea.EventCount.load(), 1);
-    EXPECT_EQ(block->NewState.load() & NoLink, 0u);
+    EXPECT_EQ(block->NewState.load() & StateBit::NoAnswer, 0u);
     const std::vector<JOURNALREC> journal = Journal();
     if (!c.GoodCrc) {
         EXPECT_TRUE(journal.empty());
@@ -196,7 +197,7 @@ TEST_F(AccessBlockTest, UnacknowledgedDoorOutputTakesTheSameKeyEventAgain) {
     StartBlocks();
     ASSERT_TRUE(WaitUntil([&] { return Peer.Count('N') >= 2; }));
     EXPECT_EQ(block->KindArea.EventCount.load(), 5);
-    EXPECT_NE(block->NewState.load() & NoLink, 0u);
+    EXPECT_NE(block->NewState.load() & StateBit::NoAnswer, 0u);
 
     Peer.SetAcknowledgeOrders(true);
     ASSERT_TRUE(WaitUntil([&] { return block->KindArea.EventCount.load() == 1; }));
@@ -274,7 +275,7 @@ TEST_F(AccessBlockTest, RestartAndCloseOrdersAreCarriedOutOnce) {
     ASSERT_TRUE(WaitStatuses(block, statuses + 2));
     Thread.reset();
     EXPECT_EQ(block->GetSocket(), socket);
-    EXPECT_EQ(block->NewState.load() & NoLink, 0u);
+    EXPECT_EQ(block->NewState.load() & StateBit::NoAnswer, 0u);
     const auto restarts = PacketsOf(Peer, 'O');
     ASSERT_EQ(restarts.size(), 1u);
     EXPECT_TRUE(restarts[0].WellFormed);
@@ -298,5 +299,5 @@ TEST_F(AccessBlockTest, TheTurnThatOpensTheSocketAsksNothing) {
     block->KindArea.LastPollTick = GetTickCount() - 61000;
     ASSERT_TRUE(WaitStatuses(block, 1));
     Thread.reset();
-    EXPECT_EQ(block->NewState.load() & NoLink, 0u);
+    EXPECT_EQ(block->NewState.load() & StateBit::NoAnswer, 0u);
 }

@@ -2,6 +2,7 @@
 // The ping thread against devices on 127.0.0.1: a program folder with its general log and event journal,
 // a recording owner window, the records of network devices and access blocks, and the thread itself.
 #include "core/files/serial_log.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "devices/ping/ping_thread.h"
@@ -9,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "tests/support/device_simulator_polling.h"
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +22,8 @@
 
 class PingThreadTest : public ::testing::Test {
 protected:
-    static constexpr std::uint32_t SwitchedOff = 1u << 7;
-    static constexpr std::uint32_t NoLink = 1u << 14;
-
     void SetUp() override {
         ResetTestClock();
-        SavedPeriod_ = OprosPeriod;
         OprosPeriod = 20;
         Log = std::make_unique<SERIAL_LOG>("Kavlo.log");
         Log->Open();
@@ -38,7 +36,6 @@ protected:
         PointList.Clear();
         SerialLog = nullptr;
         Log.reset();
-        OprosPeriod = SavedPeriod_;
     }
 
     // A switched-on device of kind 17 or 18 owned by the recording window, polled on every pass.
@@ -46,7 +43,7 @@ protected:
                                            std::int32_t timeOut) {
         auto point = std::make_shared<TGraphPoint>(Window.Handle, 0, 0, name, 0);
         point->SetType(kind);
-        point->Attrib = point->Attrib.load() & ~SwitchedOff;
+        point->Attrib = point->Attrib.load() & ~AttribBit::SwitchedOff;
         point->KindArea.SetIP(ip);
         point->KindArea.Period = 0;
         point->KindArea.TimeOut = timeOut;
@@ -82,11 +79,9 @@ protected:
     }
     std::string LogText() const { return Cp1251ToUtf8(Folder.Read("Kavlo.log")); }
 
+    SettingsSnapshot Settings;
     TempFolder Folder;
     RecordingWindow Window;
     std::unique_ptr<SERIAL_LOG> Log;
     std::unique_ptr<TPingThread> Thread;
-
-private:
-    std::int32_t SavedPeriod_ = 0;
 };

@@ -1,5 +1,6 @@
 // The ping thread's life: started only for switched-on network devices, paused by THREADS::PauseAll while
 // records are removed, stopped and freed.
+#include "core/record/point_bits.h"
 #include "devices/polling/threads_registry.h"
 #include "tests/devices_ping/access_block_peer.h"
 #include "tests/devices_ping/ping_fixture.h"
@@ -9,11 +10,11 @@
 
 TEST_F(PingThreadTest, StartsOnlyForASwitchedOnNetworkDeviceAndOnlyOnce) {
     auto device = AddDevice(17, "Коммутатор", "127.0.0.1", 0);
-    device->Attrib = device->Attrib.load() | SwitchedOff;
+    device->Attrib = device->Attrib.load() | AttribBit::SwitchedOff;
     StartPingThread();
     EXPECT_FALSE(PingThreadExists());
 
-    device->Attrib = device->Attrib.load() & ~SwitchedOff;
+    device->Attrib = device->Attrib.load() & ~AttribBit::SwitchedOff;
     StartPingThread();
     ASSERT_TRUE(PingThreadExists());
     StartPingThread();

@@ -3,6 +3,7 @@
 #include "tests/devices_polling/polling_fixture.h"
 
 #include "core/program/map_file_program.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread_program.h"
 
 #include <atomic>
@@ -119,7 +120,8 @@ TEST_F(PollingTest, RecordsComeAndGoWhileTheLinesArePolled) {
                 std::make_shared<TGraphPoint>(window.Handle, 0, 0, "Временный " + std::to_string(i), 0);
             point->Luch = 0;
             point->Adr = static_cast<std::uint8_t>(2 + i % 3);
-            point->Attrib = (point->Attrib.load() & ~SwitchedOff) | LiftControllerPolled;
+            point->Attrib =
+                (point->Attrib.load() & ~AttribBit::SwitchedOff) | AttribBit::LiftControllerPolled;
             if (i % 2)
                 PointList.Insert(0, point);
             else
@@ -169,7 +171,7 @@ TEST_F(PollingTest, SwitchedOffRecordsLoseTheirHistoriesAndAreNotPolled) {
     off->SetDataSource(off);
     off->PollHistory = 0x0F;
     off->AnswerHistory = 0x0F;
-    off->Attrib |= SwitchedOff;
+    off->Attrib |= AttribBit::SwitchedOff;
     Build();
     ASSERT_TRUE(AttachLine(0, port));
     Threads.ResumeAll();
@@ -192,7 +194,7 @@ TEST_F(PollingTest, DevicesOfALineThatCannotOpenLoseTheirLink) {
     Build();
     Threads.ResumeAll();
 
-    ASSERT_TRUE(window.PumpUntil([&] { return (point->NewState & NoAnswerBit) != 0; }, 60000));
+    ASSERT_TRUE(window.PumpUntil([&] { return (point->NewState & StateBit::NoAnswer) != 0; }, 60000));
     // The record changes before its messages are pumped: wait for the messages too.
     EXPECT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_ERROR, 0) >= 8; }, 10000));
     EXPECT_TRUE(window.PumpUntil([&] { return ObjectStates(point) >= 8; }, 10000));
@@ -201,5 +203,5 @@ TEST_F(PollingTest, DevicesOfALineThatCannotOpenLoseTheirLink) {
     DeviceSimulator sim; // a port without modem lines: the simulator tells the select byte by its value
     sim.Change([](SimLineController& c) { c.Device(0, 1); });
     SetSerialDevicePath(4, sim.SlavePath());
-    EXPECT_TRUE(window.PumpUntil([&] { return (point->NewState & NoAnswerBit) == 0; }, 60000));
+    EXPECT_TRUE(window.PumpUntil([&] { return (point->NewState & StateBit::NoAnswer) == 0; }, 60000));
 }

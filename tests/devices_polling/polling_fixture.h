@@ -1,6 +1,7 @@
 #pragma once
 // Polling threads built from a "Cmv.ini" in a temporary program folder, lines on the device simulator,
 // and a recording main window.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/threads_registry.h"
@@ -15,10 +16,6 @@
 
 class PollingTest : public ::testing::Test {
 protected:
-    static constexpr std::uint32_t LiftControllerPolled = 1u << 3;
-    static constexpr std::uint32_t SwitchedOff = 1u << 7;
-    static constexpr std::uint32_t NoAnswerBit = 1u << 14;
-
     void TearDown() override {
         Threads.StopAll();
         PointList.Clear();
@@ -41,8 +38,8 @@ protected:
         point->Luch = luch;
         point->Adr = adr;
         point->Attem = 1;
-        point->Attrib =
-            (point->Attrib.load() & ~SwitchedOff) | LiftControllerPolled | LIFTBLOCK::ProtocolXAttrib;
+        point->Attrib = (point->Attrib.load() & ~AttribBit::SwitchedOff) | AttribBit::LiftControllerPolled |
+                        LIFTBLOCK::ProtocolXAttrib;
         PointList.Add(point);
         return point;
     }

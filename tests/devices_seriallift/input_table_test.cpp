@@ -2,6 +2,7 @@
 // table into the lift's state.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/polls/lifts/input_table_poll.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(InputTableTest, TheInputsMakeMovementDoorFaultAndPassenger) {
     EXPECT_TRUE(NewBit(StateBit::Moving));
     EXPECT_TRUE(NewBit(StateBit::DoorOpen));
     EXPECT_TRUE(NewBit(StateBit::Fault)) << "the inverted alarm input is active";
-    EXPECT_TRUE(NewBit(StateBit::Bit17)) << "passenger";
+    EXPECT_TRUE(NewBit(StateBit::Passenger)) << "passenger";
     EXPECT_TRUE(NewBit(StateBit::ExtendedStatus));
     EXPECT_EQ(point->KindArea.ExtStatus, 0xC0);
 

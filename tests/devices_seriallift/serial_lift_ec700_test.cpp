@@ -1,5 +1,7 @@
 // Type 3 ("EC700"): the lift state from the words of the duplex data block at the controller's address on
 // the same line.
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // A lift block on the device simulator whose lift controller is of another maker: on a serial line with the
 // controller behind the block's byte channel at the block's Adr485, or on a gateway line for the controllers
 // reached through data frames. A polling thread that is not running polls it step by step.
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "devices/lines/zul73gw_line_transport.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 #include "devices/transport/serial_port_path.h"

@@ -1,6 +1,7 @@
 // Type 4 ("ZOZ-ZEDE"): 12-byte requests and 24-byte answers with CRC-8 in data frames of a gateway line.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devices/protocol/serial_lift_frames.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(MpplTest, OneRequestAndItsAnswerMakeTheState) {
     EXPECT_EQ(k.LiftFlags, 0x10);
     EXPECT_TRUE(NewBit(StateBit::Moving));
     EXPECT_FALSE(NewBit(StateBit::DoorOpen));
-    EXPECT_TRUE(NewBit(StateBit::Bit17));
+    EXPECT_TRUE(NewBit(StateBit::Passenger));
     EXPECT_FALSE(NewBit(StateBit::Fault)) << "normal work";
     EXPECT_EQ(k.ExtStatus, 0);
     EXPECT_EQ(SerialType(), SerialLiftType::Mppl);

@@ -1,4 +1,5 @@
 // Type 1 ("ПКЛ-32"): registers 0 and 104 of the controller over the block's byte channel.
+#include "core/record/point_bits.h"
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(PklTest, TheStateRegisterGivesFloorDoorAndMovement) {
     EXPECT_EQ(k.SerialValue, 0x77);
     EXPECT_TRUE(NewBit(StateBit::DoorOpen)) << "byte 4 bit 4 clear";
     EXPECT_TRUE(NewBit(StateBit::Moving));
-    EXPECT_TRUE(NewBit(StateBit::Bit17));
+    EXPECT_TRUE(NewBit(StateBit::Passenger));
     EXPECT_FALSE(NewBit(StateBit::Fault));
     EXPECT_EQ(k.FaultBits, 0);
 
@@ -49,7 +50,7 @@ TEST_F(PklTest, TheStateRegisterGivesFloorDoorAndMovement) {
     EXPECT_EQ(PollOnce(), 1);
     EXPECT_FALSE(NewBit(StateBit::DoorOpen));
     EXPECT_FALSE(NewBit(StateBit::Moving));
-    EXPECT_FALSE(NewBit(StateBit::Bit17));
+    EXPECT_FALSE(NewBit(StateBit::Passenger));
     EXPECT_EQ(SerialType(), SerialLiftType::Pkl32);
 }
 

@@ -2,6 +2,7 @@
 // controller) leave the state to the dispatch relay loop.
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
+#include "core/record/point_bits.h"
 #include "devicestate/kmz_texts.h"
 
 namespace {

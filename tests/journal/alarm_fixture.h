@@ -5,17 +5,16 @@
 #include "core/settings/settings.h"
 #include "journal/alarms.h"
 #include "tests/journal/journal_fixture.h"
+#include "tests/support/settings_snapshot.h"
 
 class AlarmTest : public JournalTest {
 protected:
     void SetUp() override {
         JournalTest::SetUp();
-        OldFileName = FileName;
         FileName = "default.lmp";
     }
     void TearDown() override {
         PointList.Clear();
-        FileName = OldFileName;
         JournalTest::TearDown();
     }
 
@@ -32,5 +31,5 @@ protected:
     // Lines of the CSV archive as UTF-8, each with its CR LF.
     std::string Csv() const { return Cp1251ToUtf8(Dir.Read("Archiv/default.csv")); }
 
-    std::string OldFileName;
+    SettingsSnapshot Settings;
 };

@@ -8,13 +8,8 @@ class JournalPoints : public AlarmTest {
 protected:
     void SetUp() override {
         AlarmTest::SetUp();
-        OldAutoSwitch = AutoSwitch;
         Journal.Open("Lift.jur");
         Journal.ShowObjectOnMap = [this](const std::shared_ptr<TGraphPoint>& p) { Shown.push_back(p); };
-    }
-    void TearDown() override {
-        AutoSwitch = OldAutoSwitch;
-        AlarmTest::TearDown();
     }
     bool Add(int kind, const std::shared_ptr<TGraphPoint>& point, std::int32_t value = 0) {
         JOURNALREC rec;
@@ -25,7 +20,6 @@ protected:
 
     JOURNAL Journal;
     std::vector<std::shared_ptr<TGraphPoint>> Shown;
-    std::int32_t OldAutoSwitch = 30;
 };
 
 TEST_F(JournalPoints, RecordTakesTheObjectsNameAndLocation) {

@@ -1,7 +1,9 @@
 #include "core/map/point_geometry.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "mainwindow/point_painter.h"
+#include "tests/support/settings_snapshot.h"
 #include "ui/picture_list.h"
 
 #include <QApplication>
@@ -20,9 +22,6 @@
 namespace {
 
 constexpr HWND Canvas = 7;
-constexpr std::uint32_t Shown = 1u << 30;
-constexpr std::uint32_t Panel1 = 1u << 8;
-constexpr std::uint32_t DigitalSound = 1u << 28;
 constexpr int PictureWidth = 40;
 constexpr int PictureHeight = 30;
 constexpr int PictureCount = 13;
@@ -80,18 +79,11 @@ protected:
         Painter.SetImageNosound(QPixmap::fromImage(Solid(12, 12, Nosound)));
         Painter.SetImageLocalSpeak(QPixmap::fromImage(Solid(24, 24, LocalSpeak)));
     }
-    void TearDown() override {
-        ShowTK = Saved_.ShowTk;
-        ShowGoodTK = Saved_.ShowGood;
-        TestDB = Saved_.TestDb;
-        MapMove = Saved_.Move;
-        MapEditPoint = Saved_.Edit;
-    }
 
     // A shown, switched-on object of the kind on page 1 with the test's picture list.
     TGraphPoint& Add(std::uint8_t kind, int left, int top, const char* name, HWND owner = Canvas) {
         auto p = std::make_unique<TGraphPoint>(owner, left, 1, name, top);
-        p->Attrib = Shown;
+        p->Attrib = AttribBit::Shown;
         p->SetType(kind);
         p->Images = &List;
         p->Sound = 1;
@@ -109,22 +101,16 @@ protected:
         return image;
     }
 
+    SettingsSnapshot Settings;
     PixmapImageList List;
     TPointPainter Painter;
     std::vector<std::unique_ptr<TGraphPoint>> Points;
-
-private:
-    struct {
-        bool ShowTk = ShowTK, ShowGood = ShowGoodTK;
-        std::int32_t TestDb = TestDB;
-        bool Move = MapMove, Edit = MapEditPoint;
-    } Saved_;
 };
 
 TEST_F(PointPainterTest, DrawsPicturesMarkersAndCaptions) {
     // A lift block with a machine-room call but no lift state, a faulty panel, sound off and local talk.
     TGraphPoint& lift = Add(0, 10, 10, "Лифт 1");
-    lift.Attrib = Shown | Panel1 | DigitalSound;
+    lift.Attrib = AttribBit::Shown | AttribBit::CarPanel | AttribBit::DigitalSound;
     lift.Panel1Level = 5;
     lift.KindArea.Telemetry = 0x80;
     lift.Sound = 0;

@@ -8,6 +8,7 @@
 #include "devices/protocol/lift_block.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/settings_snapshot.h"
 
 #include <chrono>
 #include <functional>
@@ -109,44 +110,12 @@ public:
     std::vector<Received> Messages;
 };
 
-// The settings the polling code reads, set to quick values for a test and put back afterwards.
-class PollSettings {
+// Quick polling settings for a test; every setting is put back afterwards.
+class PollSettings : public SettingsSnapshot {
 public:
-    PollSettings()
-        : Period_(OprosPeriod), Pause_(OprosPause), Fast_(Fast), Filter_(Filter), Gudok_(Gudok), Kpw_(KpwMax),
-          Speak_(SpeakOpros), LiftBreak_(LiftBreakShow), NoMove_(NoMoveTime), Norvek_(NorvekEnable),
-          VmEnable_(VMEnable), CalFiles_(CalFiles), BlockComplex_(BlockComplex), Repeat_(CallMORepeat),
-          ShowStop_(ShowStop) {
+    PollSettings() {
         OprosPeriod = 20;
         OprosPause = 0;
         NoMoveTime = 0;
     }
-    ~PollSettings() {
-        OprosPeriod = Period_;
-        OprosPause = Pause_;
-        Fast = Fast_;
-        Filter = Filter_;
-        Gudok = Gudok_;
-        KpwMax = Kpw_;
-        SpeakOpros = Speak_;
-        LiftBreakShow = LiftBreak_;
-        NoMoveTime = NoMove_;
-        NorvekEnable = Norvek_;
-        VMEnable = VmEnable_;
-        CalFiles = CalFiles_;
-        BlockComplex = BlockComplex_;
-        CallMORepeat = Repeat_;
-        ShowStop = ShowStop_;
-    }
-
-private:
-    std::int32_t Period_, Pause_;
-    bool Fast_, Filter_;
-    std::int32_t Gudok_;
-    std::uint16_t Kpw_;
-    bool Speak_;
-    std::int32_t LiftBreak_, NoMove_;
-    bool Norvek_, VmEnable_, CalFiles_, BlockComplex_;
-    std::int16_t Repeat_;
-    bool ShowStop_;
 };

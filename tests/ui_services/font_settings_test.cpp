@@ -1,7 +1,7 @@
 #include "ui/font_settings.h"
 
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui_services/main_settings_guard.h"
 #include "ui/color_value.h"
 
 #include <QApplication>
@@ -14,7 +14,8 @@ TEST(FontSettings, RoundTripThroughLiftIni) {
     TempFolder folder;
     {
         TFastIniFile ini(folder.File("Lift.ini"));
-        MainSettingsGuard guard(&ini);
+        SettingsSnapshot settings;
+        MainSettingsFile = &ini;
         QFont font("DejaVu Sans");
         font.setPointSize(12);
         font.setBold(true);
@@ -33,7 +34,8 @@ TEST(FontSettings, RoundTripThroughLiftIni) {
               "FontSize=18\r\nFontBold=0\r\nFontItalic=1\r\nFontColor=5649426\r\n");
 
     TFastIniFile ini(folder.File("Lift.ini"));
-    MainSettingsGuard guard(&ini);
+    SettingsSnapshot settings;
+    MainSettingsFile = &ini;
     QFont font("Courier");
     font.setItalic(true);
     QColor color = Qt::green;
@@ -57,7 +59,8 @@ TEST(FontSettings, MissingKeysGiveTheDefaults) {
     folder.Write("Lift.ini", "[OnlyBold]\r\nFontBold=1\r\n[SystemColor]\r\nFontColor=-16777208\r\n");
     TFastIniFile ini(folder.File("Lift.ini"));
     for (TFastIniFile* file : {&ini, static_cast<TFastIniFile*>(nullptr)}) {
-        MainSettingsGuard guard(file);
+        SettingsSnapshot settings;
+        MainSettingsFile = file;
         QFont font("Courier");
         font.setPointSize(30);
         font.setBold(true);
@@ -89,7 +92,8 @@ TEST(FontSettings, MissingKeysGiveTheDefaults) {
 TEST(FontSettings, WidgetFontAndTextColour) {
     TempFolder folder;
     TFastIniFile ini(folder.File("Lift.ini"));
-    MainSettingsGuard guard(&ini);
+    SettingsSnapshot settings;
+    MainSettingsFile = &ini;
     QLabel saved;
     QFont font("DejaVu Serif");
     font.setPointSize(21);

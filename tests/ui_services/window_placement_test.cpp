@@ -1,7 +1,7 @@
 #include "ui/form_placement.h"
 
+#include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui_services/main_settings_guard.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,7 +60,8 @@ TEST(FormPosition, RestoredFromLiftIniAndKeptOnScreen) {
                                  "\r\nTop=20\r\nWidth=300\r\nHeight=200\r\n"
                                  "[FormNoLeft]\r\nTop=30\r\nWidth=310\r\nHeight=210\r\n");
     TFastIniFile ini(folder.File("Lift.ini"));
-    MainSettingsGuard guard(&ini);
+    SettingsSnapshot settings;
+    MainSettingsFile = &ini;
 
     QWidget form;
     form.setObjectName("FormSetup");
@@ -87,7 +88,8 @@ TEST(FormPosition, RestoredFromLiftIniAndKeptOnScreen) {
 }
 
 TEST(FormPosition, WithoutSettingsFileOnlyKeepsOnScreen) {
-    MainSettingsGuard guard(nullptr);
+    SettingsSnapshot settings;
+    MainSettingsFile = nullptr;
     const QRect desktop = GetDesktopRect();
     QWidget form;
     form.setObjectName("FormSetup");

@@ -1,12 +1,11 @@
 // Kind 10: an analog value of an analog sensor block or of a duplex data block.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polls/derived/derived_poll.h"
 
 namespace {
 
-constexpr std::uint8_t KindAnalogBlock = 6;
-constexpr std::uint8_t KindDuplexData = 12;
 constexpr std::size_t AnalogChannels = 4;
 
 // The duplex block's value ParNum less Zero; false when the value is negative and only positive values
@@ -82,7 +81,7 @@ void DeriveAnalog(ComThread& thread) {
             k.RawInt = 0;
         }
         break;
-    case KindDuplexData:
+    case KindDuplexBlock:
         if (!DeriveDuplex(*block, k))
             return;
         break;

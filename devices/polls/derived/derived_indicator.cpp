@@ -1,16 +1,13 @@
 // Kind 9: an indicator that shows one signal of a block.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/polls/derived/derived_status_bits.h"
 
 namespace {
 
-constexpr std::uint8_t KindIndicationBlock = 7;
-constexpr std::uint8_t KindLevelMeter = 13;
-constexpr std::uint8_t KindAccessBlock = 18;
-constexpr std::uint8_t KindSensorConcentrator = 19;
 constexpr std::uint8_t SerialTypeMpb = 2;
 
 bool IndicatorSignal(TGraphPoint& block, int n) {
@@ -32,7 +29,7 @@ bool IndicatorSignal(TGraphPoint& block, int n) {
         return AccessBlockStatusBit(block, n).value_or(false);
     case KindSensorConcentrator:
         return ConcentratorBit(block, n);
-    case KindLiftBlockPoll:
+    case KindLiftBlock:
         if ((block.Attrib.load() & AttribBit::SerialLift) && b.GetSerialType() == SerialTypeMpb)
             return SerialLiftInputBit(block, n);
         return LiftBlockSignal(block, n);
@@ -48,9 +45,9 @@ void DeriveIndicator(ComThread& thread) {
     if (!block)
         return;
     TGraphPoint& point = *thread.Current;
-    const bool on = IndicatorSignal(*block, point.KindArea.ParNum) !=
-                    ((point.Attrib.load() & DerivedAttrib::Inverted) != 0);
+    const bool on =
+        IndicatorSignal(*block, point.KindArea.ParNum) != ((point.Attrib.load() & AttribBit::Inverted) != 0);
     point.KindArea.InputState = on ? 1 : 0;
-    SetBits(point.NewState, DerivedBit::Tripped, on);
+    SetBits(point.NewState, StateBit::Tripped, on);
     PostPollMessages(thread);
 }

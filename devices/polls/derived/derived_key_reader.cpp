@@ -1,13 +1,13 @@
 // Kind 21: the key reader of a security zone. A presented key shows for CntTime polls; an accepted key
 // unlocks the zone's loops for as long.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polls/derived/derived_poll.h"
 
 namespace {
-
-constexpr std::uint8_t KindSecurityLoop = 2;
 
 // Every valid loop of that name and number, on any line.
 void UnlockLoops(const std::string& name, std::uint8_t loop, std::uint8_t polls) {
@@ -29,7 +29,7 @@ void DeriveKeyReader(ComThread& thread) {
     if (k.KeyPending != 0) {
         k.KeyPending = 0;
         k.KeyHoldCount = k.CntTime.load();
-        point.NewState.fetch_or(DerivedBit::Tripped);
+        point.NewState.fetch_or(StateBit::Tripped);
         // The loop linked to the reader is named in the object's template field.
         const std::string linked = point.GetTemplate();
         if (k.KeyAccepted != 0 && !linked.empty())
@@ -38,8 +38,8 @@ void DeriveKeyReader(ComThread& thread) {
         const std::uint8_t left = static_cast<std::uint8_t>(k.KeyHoldCount - 1);
         k.KeyHoldCount = left;
         if (left == 0) {
-            point.NewState.fetch_and(~DerivedBit::Tripped);
-            if (point.Attrib.load() & DerivedAttrib::AutoReset)
+            point.NewState.fetch_and(~StateBit::Tripped);
+            if (point.Attrib.load() & AttribBit::AutoReset)
                 point.SetCaptionText("");
         }
     }

@@ -1,10 +1,11 @@
 // Kind 3: a parameter of a lift controller. The standard parameters come from the lift block's last reads
 // (each fresh value taken once); a non-standard one is read through the service dialogue once the last
 // value has been shown.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/services/main_window_services.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/protocol/line_commands.h"
 
@@ -79,7 +80,7 @@ bool ReadNonStandard(ComThread& thread, TGraphPoint& block, TKindArea& k) {
 
 void DeriveLiftParameter(ComThread& thread) {
     TGraphPoint* block = BeginDerived(thread);
-    if (!block || block->Type != KindLiftBlockPoll)
+    if (!block || block->Type != KindLiftBlock)
         return;
     TGraphPoint& point = *thread.Current;
     TKindArea& k = point.KindArea;

@@ -1,14 +1,14 @@
 // Kinds 4 and 20: lighting switched through a lift block, and a channel switch of an indication/control
 // block.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 
 namespace {
 
 constexpr std::uint8_t LightingCommand = 9;
-constexpr std::uint8_t KindIndicationBlock = 7;
 constexpr int LastChannel = 7;
 
 bool Bit(std::uint32_t value, int n) {
@@ -35,10 +35,10 @@ void DeriveLighting(ComThread& thread) {
     TKindArea& k = point.KindArea;
     const std::uint8_t s = block->KindArea.StatusBits2;
     const bool light = Bit(s, 5);
-    SetBits(point.NewState, DerivedBit::LightOn, light);
+    SetBits(point.NewState, StateBit::LightOn, light);
     k.LightState = light ? 1 : 0;
     const bool relayOff = !Bit(s, 6);
-    SetBits(point.NewState, DerivedBit::LightOff, relayOff);
+    SetBits(point.NewState, StateBit::Starter, relayOff);
     const std::uint8_t wanted = k.MP;
     if (k.CheckFaza == 0) {
         k.Connected = 1;
@@ -64,13 +64,13 @@ void DeriveChannelSwitch(ComThread& thread) {
         if (k.FazaNum > LastChannel)
             k.FazaNum = 0;
         const bool input = block->KindArea.Qem.IsInput(k.FazaNum);
-        SetBits(point.NewState, DerivedBit::LightOn, input);
+        SetBits(point.NewState, StateBit::LightOn, input);
         k.LightState = input ? 1 : 0;
         if (k.UprNum > LastChannel)
             k.UprNum = 0;
         // The block's poll sends its outputs.
         block->KindArea.Qem.SetOutput(k.UprNum, k.MP != 0);
     }
-    SetBits(point.NewState, DerivedBit::LightOff, k.MP == 0);
+    SetBits(point.NewState, StateBit::Starter, k.MP == 0);
     PostPollMessages(thread);
 }

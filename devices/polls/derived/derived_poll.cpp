@@ -1,15 +1,11 @@
 // The common start of the derived polls and the poll of each derived kind.
 #include "devices/polls/derived/derived_poll.h"
 
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "devices/polling/com_thread.h"
 
-namespace {
-
-constexpr std::uint8_t KindTemperature = 1;
-constexpr std::uint8_t KindLiftParameter = 3;
-
-} // namespace
+namespace {} // namespace
 
 DerivedHandler DerivedPollOf(std::uint8_t kind) {
     switch (kind) {
@@ -50,7 +46,7 @@ TGraphPoint* BeginDerived(ComThread& thread) {
     point.PollHistory = block.PollHistory.load();
     point.AnswerHistory = answers;
     if (answers == 0) {
-        if (point.Type == KindTemperature)
+        if (point.Type == KindTemperatureSensor)
             point.Temperature = TGraphPoint::NoTemperature;
         if (point.Type != KindLiftParameter)
             PostPollMessages(thread);

@@ -12,23 +12,6 @@
 class ComThread;
 class TGraphPoint;
 
-// NewState bits that the derived objects write.
-namespace DerivedBit {
-inline constexpr std::uint32_t Tripped = 1u << 2;         // loop tripped, indicator on, smoke, key presented
-inline constexpr std::uint32_t LightOn = 1u << 4;         // kinds 4 and 20
-inline constexpr std::uint32_t LightOff = 1u << 5;        // kinds 4 and 20
-inline constexpr std::uint32_t AboveThreshold = 1u << 12; // kind 1
-inline constexpr std::uint32_t TemperatureJump = 1u << 13;
-inline constexpr std::uint32_t SensorFault = 1u << 14; // kind 16
-} // namespace DerivedBit
-
-// Attrib bits of the derived objects.
-namespace DerivedAttrib {
-inline constexpr std::uint32_t Inverted = 1u << 4; // kinds 2 and 9 (kind 16 ignores it)
-// Kind 16: ask the block to reset a tripped sensor; kind 21: clear the caption when the key hold ends.
-inline constexpr std::uint32_t AutoReset = 1u << 12;
-} // namespace DerivedAttrib
-
 // The poll of a derived kind; null for a kind that is not derived.
 DerivedHandler DerivedPollOf(std::uint8_t kind);
 

@@ -1,9 +1,10 @@
 // Kinds 2 and 16: a security loop and a smoke sensor wired to a block.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/polls/derived/derived_status_bits.h"
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t KindAccessBlock = 18;
-constexpr std::uint8_t KindSensorConcentrator = 19;
-constexpr std::uint8_t KindEmergencyBlock = 22;
 constexpr std::uint8_t SmokeResetPolls = 6;
 
 bool Bit(std::uint32_t value, int n) {
@@ -29,7 +27,7 @@ struct LoopInput {
 LoopInput SecurityInput(const TGraphPoint& block, int n) {
     const TKindArea& b = block.KindArea;
     switch (block.Type) {
-    case KindLiftBlockPoll:
+    case KindLiftBlock:
         if (n >= 0 && n <= 4)
             return {true, Bit(b.InputBits, n + 3)};
         if (n == 5)
@@ -80,24 +78,24 @@ void DeriveSecurityLoop(ComThread& thread) {
     if (!input.Known)
         return;
     if (input.Value)
-        point.DerivedInput = *input.Value != ((point.Attrib.load() & DerivedAttrib::Inverted) != 0);
+        point.DerivedInput = *input.Value != ((point.Attrib.load() & AttribBit::Inverted) != 0);
     const bool active = point.DerivedInput != 0;
     if (k.Delay == 0) {
-        SetBits(point.NewState, DerivedBit::Tripped, active);
+        SetBits(point.NewState, StateBit::Tripped, active);
     } else if (!active) {
-        SetBits(point.NewState, DerivedBit::Tripped, false);
+        SetBits(point.NewState, StateBit::Tripped, false);
         k.DelayCount = 0;
     } else if (k.DelayCount < k.Delay) {
         ++k.DelayCount;
     } else {
-        point.NewState.fetch_or(DerivedBit::Tripped);
+        point.NewState.fetch_or(StateBit::Tripped);
     }
-    const bool tripped = (point.NewState.load() & DerivedBit::Tripped) != 0;
+    const bool tripped = (point.NewState.load() & StateBit::Tripped) != 0;
     if (k.IsLift != 0 && tripped && (LiftBreakShow.load() & 1))
         ++thread.LiftBreakCount;
     // A new trip of the loop that carries the machine-room call of its lift calls the dispatcher.
     if (AutoCall && StartupMuteCounter.load() == 0 && tripped &&
-        !(point.HandledState.load() & DerivedBit::Tripped) && block->Type == KindLiftBlockPoll &&
+        !(point.HandledState.load() & StateBit::Tripped) && block->Type == KindLiftBlock &&
         block->CallShleif == n + 1 && (block->Attrib.load() & AttribBit::MachineRoomPanel))
         block->NewState.fetch_or(StateBit::AutoMachineRoomCall);
     PostPollMessages(thread);
@@ -110,7 +108,7 @@ void DeriveSmokeSensor(ComThread& thread) {
     TGraphPoint& point = *thread.Current;
     TKindArea& b = block->KindArea;
     const int n = point.KindArea.OhranaNum;
-    const auto fault = [&](bool on) { SetBits(point.NewState, DerivedBit::SensorFault, on); };
+    const auto fault = [&](bool on) { SetBits(point.NewState, StateBit::SensorFault, on); };
     switch (block->Type) {
     case KindConcentrator:
         if (b.SmokeReset != 0)
@@ -148,12 +146,11 @@ void DeriveSmokeSensor(ComThread& thread) {
         break;
     }
     default:
-        SetBits(point.NewState, DerivedBit::SensorFault | DerivedBit::Tripped, false);
+        SetBits(point.NewState, StateBit::SensorFault | StateBit::Tripped, false);
         break;
     }
-    SetBits(point.NewState, DerivedBit::Tripped, point.DerivedInput != 0);
-    if ((point.HandledState.load() & DerivedBit::Tripped) &&
-        (point.Attrib.load() & DerivedAttrib::AutoReset)) {
+    SetBits(point.NewState, StateBit::Tripped, point.DerivedInput != 0);
+    if ((point.HandledState.load() & StateBit::Tripped) && (point.Attrib.load() & AttribBit::AutoReset)) {
         switch (block->Type) {
         case KindConcentrator:
             b.SmokeReset = SmokeResetPolls;

@@ -2,7 +2,7 @@
 #include "devices/polls/derived/derived_status_bits.h"
 
 #include "core/record/graph_point.h"
-#include "devices/polling/device_poll_bits.h"
+#include "core/record/point_bits.h"
 
 namespace {
 
@@ -14,12 +14,8 @@ bool Bit(std::uint32_t value, int n) {
     return n >= 0 && n < 32 && ((value >> n) & 1u) != 0;
 }
 
-bool IsSerial(const TGraphPoint& block) {
-    return (block.Attrib.load() & AttribBit::SerialLift) != 0;
-}
-
 bool IsSerialType(const TGraphPoint& block, std::uint8_t type) {
-    return IsSerial(block) && block.KindArea.GetSerialType() == type;
+    return IsSerialLift(block) && block.KindArea.GetSerialType() == type;
 }
 
 // The block's poll reads the optional value afresh on its next poll.
@@ -83,7 +79,7 @@ bool LiftBlockSignal(TGraphPoint& block, int n) {
     const std::uint8_t ff = b.InputBitsHigh;
     const std::uint8_t fb = b.FaultBits;
     const std::uint8_t x = b.SerialStatus;
-    const bool serial = IsSerial(block);
+    const bool serial = IsSerialLift(block);
     const bool mppl = IsSerialType(block, SerialTypeMppl);
     if (n >= 0 && n <= 4)
         return block.JrnInput(n + 1);

@@ -1,8 +1,8 @@
 // Kind 11: a controlled switch. Its wanted state goes to the relay of its lift block, or stops and resets
 // the lift; a switch with AutoOff switches itself off after that many seconds.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/protocol/line_commands.h"
 #include "platform/clock.h"
@@ -54,7 +54,7 @@ void DeriveSwitch(ComThread& thread) {
     // The switch's DataSource as the walk found it on this line; none when channel 0 walks a switch without
     // one.
     const std::shared_ptr<TGraphPoint>& block = thread.Source;
-    if (IsValidPoint(block) && block->Type == KindLiftBlockPoll && thread.Block.IsOpen() &&
+    if (IsValidPoint(block) && block->Type == KindLiftBlock && thread.Block.IsOpen() &&
         thread.Block.SelectDevice(*block))
         Apply(thread.Block, k.Link, state != 0);
     if (thread.DeviceGone())

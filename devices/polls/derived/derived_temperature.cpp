@@ -1,10 +1,11 @@
 // Kind 1: a temperature sensor of a block. A new reading needs two equal readings in a row; a lift's motor
 // that stays at or above its limit asks the main window to stop the lift.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/derived/derived_poll.h"
 
 #include <cmath>
@@ -63,7 +64,7 @@ int Reading(const TGraphPoint& block, std::uint8_t num, int& threshold) {
 bool TakeReading(TGraphPoint& point, const TGraphPoint& block, int r, int threshold) {
     TKindArea& k = point.KindArea;
     if (k.TempNum != 0) {
-        SetBits(point.NewState, DerivedBit::AboveThreshold | DerivedBit::TemperatureJump, false);
+        SetBits(point.NewState, StateBit::AboveThreshold | StateBit::TemperatureJump, false);
         if (r < LowestSensorReading) {
             if (k.BadReadingCount < BadReadingLimit) {
                 ++k.BadReadingCount;
@@ -73,9 +74,9 @@ bool TakeReading(TGraphPoint& point, const TGraphPoint& block, int r, int thresh
             k.BadReadingCount = 0;
         }
     } else {
-        SetBits(point.NewState, DerivedBit::TemperatureJump,
-                (block.NewState.load() & DerivedBit::TemperatureJump) != 0);
-        SetBits(point.NewState, DerivedBit::AboveThreshold, r > threshold);
+        SetBits(point.NewState, StateBit::TemperatureJump,
+                (block.NewState.load() & StateBit::TemperatureJump) != 0);
+        SetBits(point.NewState, StateBit::AboveThreshold, r > threshold);
     }
     point.Temperature = r;
     return true;
@@ -115,10 +116,10 @@ void DeriveTemperature(ComThread& thread) {
     const bool ignored = r == SensorErrorReading || (r == 0 && NoZero);
     // Unless the block saw a jump, a reading counts once two polls in a row gave it.
     const bool confirmed =
-        (block->NewState.load() & DerivedBit::TemperatureJump) != 0 || r == k.LastReading.load();
+        (block->NewState.load() & StateBit::TemperatureJump) != 0 || r == k.LastReading.load();
     if (!ignored && !confirmed)
         k.LastReading = r;
-    if (!ignored && confirmed && TakeReading(point, *block, r, threshold) && block->Type == 0)
+    if (!ignored && confirmed && TakeReading(point, *block, r, threshold) && block->Type == KindLiftBlock)
         CountOverheat(point, *block, threshold);
     PostPollMessages(thread);
 }

@@ -1,9 +1,9 @@
 // Kind 5: a voice block behind a lift block: its call input, filtered, and the reminders of a latched
 // call.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/talk_state.h"
 #include "devices/polls/derived/derived_poll.h"
 #include "devices/polls/lifts/lift_block_poll.h"

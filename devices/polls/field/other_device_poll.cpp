@@ -3,8 +3,8 @@
 #include "devices/polls/field/other_device_poll.h"
 
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr int AnalogChannels = 4;
 constexpr int LevelStateCount = 5;
 constexpr std::uint8_t LevelCompareMask = 0x0F;
 constexpr std::uint8_t CallBit = 0x10; // bit 4 of either status byte
-constexpr std::uint32_t TrippedState = 1u << 2;
 
 bool ProtocolX(const TGraphPoint& point) {
     return (point.Attrib.load() & LIFTBLOCK::ProtocolXAttrib) != 0;
@@ -90,7 +89,7 @@ bool PollCallPoint(ComThread& thread) {
     const bool call = (d.D2 & CallBit) != 0;
     const bool tripped = (d.D1 & CallBit) != 0;
     SetBits(point.NewState, StateBit::CarCall, call);
-    SetBits(point.NewState, TrippedState, tripped);
+    SetBits(point.NewState, StateBit::Tripped, tripped);
     point.DerivedInput = tripped ? 1 : 0;
     if (!call && !tripped)
         return true;

@@ -1,8 +1,8 @@
 // The poll of a contact-sensor concentrator (kind 8): its temperature (or one of its five temperature
 // sensors in turn) and its eight inputs, taken once two answers in a row agree.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/other_device_poll.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 

@@ -1,8 +1,8 @@
 // The poll of an indication/control block (kind 7). Its outputs are active-low on the wire: the block
 // reports the inverse of its outputs and takes the inverse of the wanted ones.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/other_device_poll.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 

@@ -1,9 +1,9 @@
 // The polls of the blocks with a touch-key reader that sit on the line themselves: the access-block
 // concentrator (kind 19) and the emergency-communication block (kind 22).
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/other_device_poll.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 #include "devices/polls/lifts/touch_key_poll.h"

@@ -3,9 +3,9 @@
 #include "devices/polls/lifts/input_table_poll.h"
 
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 #include "devices/polls/lifts/serial_lift_poll_steps.h"
 #include "devices/polls/lifts/touch_key_poll.h"
@@ -20,10 +20,6 @@ constexpr std::uint8_t RefreshReads = ReadBit::LiftMode | ReadBit::SerialStatus 
 constexpr std::uint8_t LiftModeRegister = 83;
 constexpr std::uint8_t OverheatMode = 6;
 constexpr std::uint8_t StoppedForOverheatMode = 7;
-
-bool IsSerialLift(const TGraphPoint& point) {
-    return (point.Attrib.load() & AttribBit::SerialLift) != 0;
-}
 
 // A record that also carries a serial lift's settings keeps its serial type and address there.
 SharedValue<std::uint8_t>* LiftModeOf(TGraphPoint& point) {
@@ -163,7 +159,7 @@ int PollAbliftLift(ComThread& thread) {
     EvaluateMovement(thread, in.Moving);
     EvaluateAbliftDoor(thread, in.DoorOpen);
     SetBits(point.NewState, StateBit::Fault, in.Alarm);
-    SetBits(point.NewState, StateBit::Bit17,
+    SetBits(point.NewState, StateBit::Passenger,
             (point.Attrib.load() & AttribBit::PassengerSensor) && in.Passenger);
     const auto h = static_cast<std::uint8_t>(in.Word >> 8);
     if (h & StoppedBit) {

@@ -2,11 +2,11 @@
 #include "devices/polls/lifts/lift_block_poll.h"
 
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/input_table_poll.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 #include "devices/polls/lifts/touch_key_poll.h"
@@ -30,10 +30,6 @@ bool Request(LIFTBLOCK& block, std::uint8_t command, std::uint8_t parameter) {
     block.RequestCommand = command;
     block.RequestParam = parameter;
     return block.Exchange();
-}
-
-bool IsSerialLift(const TGraphPoint& point) {
-    return (point.Attrib.load() & AttribBit::SerialLift) != 0;
 }
 
 // The members that a serial lift uses for its configuration are null destinations for it.

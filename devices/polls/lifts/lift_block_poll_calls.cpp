@@ -1,9 +1,10 @@
 // Calls of a lift block: the reminders of a latched call, the call signal and the voice channel, and the
 // extra temperatures read in turn.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/line_access.h"
 #include "devices/polling/talk_state.h"
 #include "devices/polls/lifts/lift_block_poll.h"
@@ -72,7 +73,7 @@ void CallStep(ComThread& thread) {
         return;
     if (const std::shared_ptr<TGraphPoint> talking = VoiceTalkPoint()) {
         if (talking == thread.Current ||
-            (talking->Type == KindLiftBlockPoll && talking->Luch == point.Luch && talking->Adr == point.Adr))
+            (talking->Type == KindLiftBlock && talking->Luch == point.Luch && talking->Adr == point.Adr))
             return;
     }
     const bool answerWindow = AnswerWindowOpen();

@@ -1,8 +1,9 @@
 // Evaluation of a lift block's answers: inputs, calls, lift signals, temperature and fault sensors.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polling/talk_state.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 #include "platform/byte_record.h"
@@ -20,10 +21,6 @@ constexpr int MaxCallMORepeat = 5;
 constexpr std::uint8_t DoorLeftOpenPolls = 180;
 constexpr int MinTemperature = -55;
 constexpr int MaxTemperature = 125;
-
-bool IsSerialLift(const TGraphPoint& point) {
-    return (point.Attrib.load() & AttribBit::SerialLift) != 0;
-}
 
 bool CarCallInput(const TGraphPoint& point) {
     const TKindArea& k = point.KindArea;
@@ -166,8 +163,8 @@ bool EvaluateLiftController(ComThread& thread) {
     point.Temperature = TGraphPoint::NoTemperature;
     point.LiftAnswerHistory = 0;
     SetBits(point.NewState,
-            StateBit::StopButton | StateBit::Stopped | StateBit::MainsLost | StateBit::Bit12 |
-                StateBit::Overheat | StateBit::Bit17,
+            StateBit::StopButton | StateBit::Stopped | StateBit::MainsLost | StateBit::AboveThreshold |
+                StateBit::TemperatureJump | StateBit::Passenger,
             false);
     const bool noSensor = ((k.JrnAlarm1 | k.JrnAlarm2 | k.JrnOpen | k.JrnMove) & 0x07) == 0;
     if ((attrib & AttribBit::FourTemperatures) || noSensor) {
@@ -184,7 +181,7 @@ bool EvaluateLiftController(ComThread& thread) {
 
 void EvaluateMotorTemperature(ComThread& thread, std::uint8_t raw) {
     TGraphPoint& point = *thread.Current;
-    SetBits(point.NewState, StateBit::Overheat, false);
+    SetBits(point.NewState, StateBit::TemperatureJump, false);
     const int r = static_cast<std::int8_t>(raw);
     if (r == TGraphPoint::NoTemperature) {
         point.Temperature = TGraphPoint::NoTemperature;
@@ -200,7 +197,7 @@ void EvaluateMotorTemperature(ComThread& thread, std::uint8_t raw) {
         if (point.TempJumpCount <= TempLevel)
             return;
         if (r > known && known != TGraphPoint::NoTemperature && known != 0 && point.Type != KindConcentrator)
-            point.NewState.fetch_or(StateBit::Overheat);
+            point.NewState.fetch_or(StateBit::TemperatureJump);
     }
     point.Temperature = r;
     point.TempJumpCount = 0;

@@ -2,9 +2,9 @@
 #include "devices/polls/lifts/serial_lift_poll.h"
 
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
 #include "devices/polling/device_poll.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/lift_block_poll.h"
 #include "devices/polls/lifts/serial_lift_poll_steps.h"
 #include "devices/polls/lifts/touch_key_poll.h"
@@ -161,7 +161,7 @@ int PollSerialType0(ComThread& thread) {
     }
     if ((k.GetKmzOhrana() & 0x07) == 0)
         return 0;
-    SetBits(point.NewState, StateBit::DoorOpen | StateBit::Moving | StateBit::Bit17, false);
+    SetBits(point.NewState, StateBit::DoorOpen | StateBit::Moving | StateBit::Passenger, false);
     bool active = false;
     if (!RelayLoopActive(point, active))
         return 0;

@@ -1,9 +1,10 @@
 // Type 3 ("EC700"): the lift state from the words that a duplex data block of the same line, at the
 // controller's address, read from the controller.
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 
 int PollSerialType3(ComThread& thread) {
@@ -26,7 +27,7 @@ int PollSerialType3(ComThread& thread) {
     const std::uint16_t w1 = d.RrWords[1];
     const std::uint16_t w3 = d.RrWords[3];
     k.Floor = static_cast<std::uint8_t>((w0 >> 8) & 0x07);
-    SetBits(point.NewState, StateBit::NoMovement | StateBit::Stopped | StateBit::Bit17, false);
+    SetBits(point.NewState, StateBit::NoMovement | StateBit::Stopped | StateBit::Passenger, false);
     SetBits(point.NewState, StateBit::Moving, (w0 & 0x03) != 0);
     SetBits(point.NewState, StateBit::DoorOpen, (w1 & 0x20) != 0);
     SetBits(point.NewState, StateBit::Fault, w3 != 0);

@@ -3,7 +3,6 @@
 // answer stays in the record's serial buffer.
 #include "core/record/graph_point.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/duplex_poll_channel.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 #include "devices/polls/lifts/serial_lift_poll_steps.h"

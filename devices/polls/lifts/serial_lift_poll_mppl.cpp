@@ -1,8 +1,8 @@
 // Type 4 ("ZOZ-ZEDE"): 12-byte requests and 24-byte answers with CRC-8, carried in data frames of a network
 // line to the block's serial port. With UsePIN bit 0 the answer to one poll's request is read on the next.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/duplex_poll_channel.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 #include "devices/polls/lifts/serial_lift_poll_steps.h"
@@ -105,7 +105,7 @@ void StoreMpplFrame(ComThread& thread, const MpplFrame& f) {
     SetBits(point.NewState, StateBit::Stopped | StateBit::NoMovement, false);
     SetBits(point.NewState, StateBit::DoorOpen, IsControlLetter(f));
     SetBits(point.NewState, StateBit::Moving, IsStatusLetter(f));
-    SetBits(point.NewState, StateBit::Bit17, IsDoorFlagFrame(f));
+    SetBits(point.NewState, StateBit::Passenger, IsDoorFlagFrame(f));
     SetBits(point.NewState, StateBit::Fault, IsModeFrame(f));
 }
 

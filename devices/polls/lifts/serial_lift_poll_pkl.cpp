@@ -1,8 +1,8 @@
 // Type 1 ("ПКЛ-32"): registers of the lift controller read over the block's byte channel. A request is a
 // header with the lift number, the register and a check byte; the answer is seven bytes and a check byte.
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/polls/field/duplex_poll_channel.h"
 #include "devices/polls/lifts/serial_lift_poll.h"
 #include "devices/polls/lifts/serial_lift_poll_steps.h"
@@ -57,7 +57,7 @@ int PollSerialType1(ComThread& thread) {
             SetBits(point.NewState, StateBit::DoorOpen, !(d[4] & 0x10));
             const auto x = static_cast<std::uint8_t>(~d[2]);
             SetBits(point.NewState, StateBit::Moving, (point.UsePIN & 0x08) && x > 63 && (x & 0x30));
-            SetBits(point.NewState, StateBit::Bit17, (d[3] & 0x08) != 0);
+            SetBits(point.NewState, StateBit::Passenger, (d[3] & 0x08) != 0);
             if (!(d[0] & 0x80) && ((d[0] >> 3) & 0x07) != 3) {
                 SetBits(point.NewState, StateBit::Fault, false);
                 k.FaultBits = 0;

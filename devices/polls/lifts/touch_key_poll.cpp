@@ -2,12 +2,13 @@
 #include "devices/polls/lifts/touch_key_poll.h"
 
 #include "core/keys/touch_keys_registry.h"
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/polling/com_thread.h"
-#include "devices/polling/device_poll_bits.h"
 #include "devices/protocol/line_commands.h"
 #include "journal/journal.h"
 #include "journal/journal_kinds.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint8_t KindReader = 21;
 constexpr std::uint8_t KeyPresentedBit = 0x40; // Telemetry
 constexpr std::uint8_t KeyAnswerCommand = 15;
 constexpr std::uint8_t KeyCommand = 16;
@@ -49,7 +49,7 @@ std::int32_t KeyValue(bool known, bool inRegistry, std::uint8_t reader) {
 }
 
 bool IsReaderOf(const TGraphPoint& p, const std::string& blockName, bool liftBlock, std::uint8_t reader) {
-    return IsValidPoint(&p) && p.Type == KindReader && !(p.Attrib.load() & AttribBit::SwitchedOff) &&
+    return IsValidPoint(&p) && p.Type == KindKeyReader && !(p.Attrib.load() & AttribBit::SwitchedOff) &&
            (!liftBlock || p.KindArea.TMNumber == reader) && p.GetName() == blockName;
 }
 
@@ -147,7 +147,7 @@ void EvaluateKey(ComThread& thread, TMCODE& key, bool& known, std::uint8_t reade
     record.Value = KeyValue(known, inRegistry, reader);
     record.SetLocation(codeText);
 
-    const bool liftBlock = thread.Current->Type == KindLiftBlockPoll;
+    const bool liftBlock = thread.Current->Type == KindLiftBlock;
     bool presented = false;
     for (const std::shared_ptr<TGraphPoint>& p : PointList.Snapshot()) {
         if (thread.DeviceGone())
