@@ -1,7 +1,7 @@
 #include "remote/sms/sms_query.h"
 
 #include "core/files/file.h"
-#include "devicestate/point_hint_job.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
@@ -76,7 +76,7 @@ std::string StateAnswer(TGraphPoint& p) {
         return name + " Управление=" + OnOff(p.GetKindAreaByte(0)) + " Фаза=" + OnOff(p.GetKindAreaByte(1));
     case 5:
         return name +
-               (((p.HandledState.load() | p.NewState.load()) & state_bit::Call) ? " Вызов" : " Нет вызова");
+               (((p.HandledState.load() | p.NewState.load()) & StateBit::CarCall) ? " Вызов" : " Нет вызова");
     case 10:
         return name + " " + p.GetCaptionText();
     default:

@@ -1,4 +1,5 @@
 #include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
 #include "core/record/point_list.h"
 #include "platform/clock.h"
 #include "remote/sms/sms_query.h"
@@ -31,7 +32,7 @@ protected:
         AddSubscriber(4, Subscriber, 0); // registered, though it takes no notices
 
         Add(0, "Лифт 1", [](TGraphPoint& p) {
-            p.Attrib = AttribShown | AttribLiftControllerPolled;
+            p.Attrib = AttribBit::Shown | AttribBit::LiftControllerPolled;
             p.SetHint("Лифт в работе\nДверь закрыта");
         });
         Add(1, "Т1", [](TGraphPoint& p) { p.Temperature = 23; });
@@ -40,7 +41,7 @@ protected:
             p.SetKindAreaByte(1, 0);
         });
         Add(0, "Лифт 2", [](TGraphPoint& p) { // lift controller not polled
-            p.Attrib = AttribShown;
+            p.Attrib = AttribBit::Shown;
             p.PollHistory = 0xFFFFFFFF;
             p.AnswerHistory = 0xFFFF0000;
             p.LiftAnswerHistory = 0xFF000000;
