@@ -16,7 +16,7 @@ bool JournalReadRecord(const std::string& path, JOURNALREC& record, int index);
 // cannot be rewritten (it then stays as it was). The count of a JOURNAL over the file is not changed.
 bool JournalDeleteRecord(const std::string& path, int index);
 // Reads every whole record in order, oldest first, until visit answers false; false when the file cannot
-// be opened. A journal appended meanwhile is read up to its size at the start.
+// be opened or a read fails on the way. A journal appended meanwhile is read up to its size at the start.
 bool JournalForEachRecord(const std::string& path, const std::function<bool(const JOURNALREC&)>& visit);
 
 // Counting: day is a day number (the integer part of a TDateTime), 0 for every day; names and locations
