@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "journal/journal_files.h"
 #include "journal/record_file.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
@@ -125,6 +126,7 @@ void JOURNAL::FinishInterruptedArchiving() {
     }
     ::unlink(intentPath.c_str());
     RemoveStaleTemp(MakeProgramPath(RestTempName));
+    RemoveStaleTemp(MakeProgramPath(JournalDeleteTempName));
 }
 
 bool JOURNAL::ArchiveOldestLocked(const std::string& folder) {
@@ -170,7 +172,8 @@ bool JOURNAL::ArchiveOldestLocked(const std::string& folder) {
     ReplaceOptions options;
     options.TempPath = MakeProgramPath(RestTempName);
     ok = ok && ReplaceFileStreamed(
-                   FullPath_, [&](int out) { return CopyFileBytes(in, out, moved * RecordBytes, total * RecordBytes); },
+                   FullPath_,
+                   [&](int out) { return CopyFileBytes(in, out, moved * RecordBytes, total * RecordBytes); },
                    options);
     if (!ok)
         ::unlink(archivePath.c_str());

@@ -166,7 +166,7 @@ bool JournalDeleteRecord(const std::string& path, int index) {
     const std::int64_t cut = static_cast<std::int64_t>(index) * static_cast<std::int64_t>(JOURNALREC_SIZE);
     const std::int64_t end = count * static_cast<std::int64_t>(JOURNALREC_SIZE);
     ReplaceOptions options;
-    options.TempPath = MakeProgramPath("tmpfile###.jur");
+    options.TempPath = MakeProgramPath(JournalDeleteTempName);
     return ReplaceFileStreamed(
         full,
         [&](int out) {

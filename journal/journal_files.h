@@ -12,6 +12,8 @@
 int JournalRecordCount(const std::string& path);
 // The record of that index (0 = oldest); false when the file cannot be opened or holds no such record.
 bool JournalReadRecord(const std::string& path, JOURNALREC& record, int index);
+// The temporary file of JournalDeleteRecord, in the program folder.
+inline constexpr const char* JournalDeleteTempName = "tmpfile###.jur";
 // Rewrites the file without the record of that index; false when there is no such record or the file
 // cannot be rewritten (it then stays as it was). The count of a JOURNAL over the file is not changed.
 bool JournalDeleteRecord(const std::string& path, int index);

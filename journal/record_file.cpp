@@ -76,8 +76,8 @@ bool RecordFile::Truncate(std::int64_t size) {
 bool CopyFileBytes(const RecordFile& in, int outFd, std::int64_t from, std::int64_t to) {
     std::vector<char> buffer(160 * 1024);
     while (from < to) {
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<std::int64_t>(to - from, static_cast<std::int64_t>(buffer.size())));
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(buffer.size())));
         if (!in.ReadAt(from, buffer.data(), n) || !WriteAll(outFd, buffer.data(), n))
             return false;
         from += static_cast<std::int64_t>(n);

@@ -37,7 +37,8 @@ ssize_t AllowedByFault(int fd, std::size_t count, std::int64_t offset) {
         errno = EIO;
         return -1;
     }
-    return static_cast<ssize_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), Fault.Offset - position));
+    return static_cast<ssize_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(count), Fault.Offset - position));
 }
 
 // One read at the current position (offset < 0) or at the offset, retried on EINTR.
@@ -49,7 +50,8 @@ ssize_t ReadOnce(int fd, char* buffer, std::size_t count, std::int64_t offset) {
         count = static_cast<std::size_t>(allowed);
     }
     for (;;) {
-        const ssize_t n = offset < 0 ? ::read(fd, buffer, count) : ::pread(fd, buffer, count, static_cast<off_t>(offset));
+        const ssize_t n =
+            offset < 0 ? ::read(fd, buffer, count) : ::pread(fd, buffer, count, static_cast<off_t>(offset));
         if (n >= 0 || errno != EINTR)
             return n;
     }
@@ -59,8 +61,8 @@ ssize_t ReadLoop(int fd, void* buffer, std::size_t count, std::int64_t offset) {
     char* bytes = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n =
-            ReadOnce(fd, bytes + done, count - done, offset < 0 ? -1 : offset + static_cast<std::int64_t>(done));
+        const ssize_t n = ReadOnce(fd, bytes + done, count - done,
+                                   offset < 0 ? -1 : offset + static_cast<std::int64_t>(done));
         if (n < 0)
             return -1;
         if (n == 0)
@@ -91,6 +93,14 @@ bool WriteLoop(int fd, const void* buffer, std::size_t count, std::int64_t offse
 }
 
 } // namespace
+
+bool UniqueFd::Close() {
+    if (Fd_ < 0)
+        return true;
+    const int rc = ::close(Fd_);
+    Fd_ = -1;
+    return rc == 0;
+}
 
 int OpenFile(const std::string& path, int flags, mode_t mode) {
     int fd;

@@ -6,6 +6,28 @@
 #include <string>
 #include <sys/types.h>
 
+// A descriptor closed when it goes out of scope.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : Fd_(fd) {}
+    ~UniqueFd() { Close(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return Fd_; }
+    bool Ok() const { return Fd_ >= 0; }
+    // Closes now; false when the close reported an error (a late write error). Closed already: true.
+    bool Close();
+    // Closes the one held and takes fd.
+    void Reset(int fd) {
+        Close();
+        Fd_ = fd;
+    }
+
+private:
+    int Fd_;
+};
+
 // Opens a file, retried on EINTR; the descriptor is closed on exec. -1 on failure (errno set).
 int OpenFile(const std::string& path, int flags, mode_t mode = 0);
 

@@ -45,7 +45,7 @@ class TempFile {
 public:
     explicit TempFile(std::string path) : Path_(std::move(path)) {}
     ~TempFile() {
-        Close();
+        Fd_.Close();
         if (!Kept_)
             ::unlink(Path_.c_str());
     }
@@ -55,17 +55,11 @@ public:
     bool Create() {
         // A file left by a run that ended mid-write is removed first; a folder in the way stays and fails.
         ::unlink(Path_.c_str());
-        Fd_ = OpenFile(Path_, O_WRONLY | O_CREAT | O_EXCL, 0600);
-        return Fd_ >= 0;
+        Fd_.Reset(OpenFile(Path_, O_WRONLY | O_CREAT | O_EXCL, 0600));
+        return Fd_.Ok();
     }
-    int Fd() const { return Fd_; }
-    bool Close() {
-        if (Fd_ < 0)
-            return true;
-        const int rc = ::close(Fd_);
-        Fd_ = -1;
-        return rc == 0;
-    }
+    int Fd() const { return Fd_.Get(); }
+    bool Close() { return Fd_.Close(); }
     bool RenameTo(const std::string& target) {
         Kept_ = std::rename(Path_.c_str(), target.c_str()) == 0;
         return Kept_;
@@ -73,7 +67,7 @@ public:
 
 private:
     std::string Path_;
-    int Fd_ = -1;
+    UniqueFd Fd_;
     bool Kept_ = false;
 };
 
@@ -132,7 +126,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode,
     ReplaceOptions options;
     options.Mode = mode;
     options.ForceMode = forceMode;
-    return ReplaceFileStreamed(path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, options);
+    return ReplaceFileStreamed(
+        path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, options);
 }
 
 void RemoveStaleTemp(const std::string& tempPath) {

@@ -27,7 +27,8 @@ struct ReplaceOptions {
 bool ReplaceFileStreamed(const std::string& path, const std::function<bool(int fd)>& fill,
                          const ReplaceOptions& options = {});
 // The same with the bytes as the new content.
-bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode = 0644, bool forceMode = false);
+bool ReplaceFile(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                 bool forceMode = false);
 
 // Removes a temporary file that a replacing write left behind when the program ended during it; waits
 // for a write of this program that is using it now.

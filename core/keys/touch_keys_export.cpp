@@ -46,8 +46,8 @@ bool TMCODES::ExportIni(const std::string& iniName) {
     bool ok = true;
     const std::size_t count = bytes.size() / TMCODE::RecordSize;
     for (std::size_t n = 1; n <= count; ++n) {
-        const TMCODE record =
-            TMCODE::FromBytes(std::string_view(bytes).substr((n - 1) * TMCODE::RecordSize, TMCODE::RecordSize));
+        const TMCODE record = TMCODE::FromBytes(
+            std::string_view(bytes).substr((n - 1) * TMCODE::RecordSize, TMCODE::RecordSize));
         const std::string section = "User" + std::to_string(n);
         ini.WriteString(section, "Key", record.CodeText());
         ini.WriteString(section, "Name", record.Name);

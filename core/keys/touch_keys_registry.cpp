@@ -17,27 +17,6 @@ const char* const RegistryName = "TouchMem.bin";
 const char* const TempName = "TMem###.bin";
 const char* const ImportName = "Codes.bin";
 
-// A file descriptor closed when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : Fd_(fd) {}
-    ~Fd() { Close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return Fd_; }
-    bool Ok() const { return Fd_ >= 0; }
-    bool Close() {
-        if (Fd_ < 0)
-            return true;
-        const int rc = ::close(Fd_);
-        Fd_ = -1;
-        return rc == 0;
-    }
-
-private:
-    int Fd_;
-};
-
 int OpenForReading(const std::string& path) {
     return OpenFile(path, O_RDONLY);
 }
@@ -68,7 +47,7 @@ std::string StoredName(const std::string& name) {
 } // namespace
 
 bool TMCODES::FindLocked(TMCODE& record, bool byGroup, bool* readFailed) {
-    Fd file(OpenForReading(MakeProgramPath(RegistryName)));
+    UniqueFd file(OpenForReading(MakeProgramPath(RegistryName)));
     if (!file.Ok())
         return false;
     TMCODE stored;
@@ -91,7 +70,7 @@ bool TMCODES::Find(TMCODE& record, bool byGroup) {
 
 int TMCODES::IndexOf(TMCODE& record) {
     std::lock_guard lock(Lock_);
-    Fd file(OpenForReading(MakeProgramPath(RegistryName)));
+    UniqueFd file(OpenForReading(MakeProgramPath(RegistryName)));
     if (!file.Ok())
         return -1;
     TMCODE stored;
@@ -108,11 +87,12 @@ bool TMCODES::ReadAt(TMCODE& record, int index) {
     std::lock_guard lock(Lock_);
     if (index < 0)
         return false;
-    Fd file(OpenForReading(MakeProgramPath(RegistryName)));
+    UniqueFd file(OpenForReading(MakeProgramPath(RegistryName)));
     if (!file.Ok())
         return false;
     char buffer[TMCODE::RecordSize];
-    const std::int64_t offset = static_cast<std::int64_t>(index) * static_cast<std::int64_t>(TMCODE::RecordSize);
+    const std::int64_t offset =
+        static_cast<std::int64_t>(index) * static_cast<std::int64_t>(TMCODE::RecordSize);
     if (ReadAllAt(file.Get(), buffer, sizeof buffer, offset) != static_cast<ssize_t>(sizeof buffer))
         return false;
     record = TMCODE::FromBytes(std::string_view(buffer, sizeof buffer));
@@ -121,7 +101,7 @@ bool TMCODES::ReadAt(TMCODE& record, int index) {
 
 bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep) {
     const std::string registry = MakeProgramPath(RegistryName);
-    Fd source(OpenForReading(registry));
+    UniqueFd source(OpenForReading(registry));
     if (!source.Ok())
         return false;
     ReplaceOptions options;
@@ -179,7 +159,7 @@ bool TMCODES::AddLocked(const TMCODE& record) {
             }))
             return false;
     }
-    Fd file(OpenFile(MakeProgramPath(RegistryName), O_WRONLY | O_CREAT, 0644));
+    UniqueFd file(OpenFile(MakeProgramPath(RegistryName), O_WRONLY | O_CREAT, 0644));
     if (!file.Ok())
         return false;
     struct stat st {};
@@ -201,7 +181,7 @@ bool TMCODES::Add(const TMCODE& record) {
 
 void TMCODES::ImportCodes() {
     std::lock_guard lock(Lock_);
-    Fd file(OpenForReading(MakeProgramPath(ImportName)));
+    UniqueFd file(OpenForReading(MakeProgramPath(ImportName)));
     if (!file.Ok())
         return;
     TMCODE holder;

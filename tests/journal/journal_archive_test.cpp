@@ -187,6 +187,7 @@ TEST_F(JournalArchive, ACrashDuringArchivingKeepsEveryRecordOnce) {
     for (const auto& c : cases) {
         TempFolder dir;
         dir.Write("Lift.jur", RecordBytes(7));
+        dir.Write("tmpfile###.jur", "left by a record deletion that was cut short");
         // The 8th record reaches twice the limit of 4: records 0..3 are being archived when the crash comes.
         ASSERT_TRUE(AppendKilledAt(dir.File("Lift.jur"), c.offset, 4, 7)) << c.what;
         EXPECT_EQ(JournalRecordCount("Lift.jur"), 8) << c.what;
@@ -196,6 +197,7 @@ TEST_F(JournalArchive, ACrashDuringArchivingKeepsEveryRecordOnce) {
         EXPECT_EQ(AllValues(dir), Range(8)) << c.what;
         EXPECT_EQ(journal.Count, 8) << c.what;
         EXPECT_FALSE(dir.Exists("jur###.tmp")) << c.what;
+        EXPECT_FALSE(dir.Exists("tmpfile###.jur")) << c.what;
         EXPECT_FALSE(dir.Exists("Lift.jur.arc")) << c.what;
 
         // The archiving is done again at the next append, once.

@@ -13,12 +13,9 @@ namespace {
 
 // A descriptor closed at the end of the scope.
 struct OpenFd {
-    explicit OpenFd(const std::string& path, int flags = O_RDONLY) : Fd(OpenFile(path, flags, 0644)) {}
-    ~OpenFd() {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    int Fd;
+    explicit OpenFd(const std::string& path, int flags = O_RDONLY) : Owner(OpenFile(path, flags, 0644)) {}
+    UniqueFd Owner;
+    const int Fd = Owner.Get();
 };
 
 class FdIo : public ::testing::Test {

@@ -1,5 +1,5 @@
-#include "platform/file_replace.h"
 #include "platform/fd_io.h"
+#include "platform/file_replace.h"
 
 #include "tests/support/temp_folder.h"
 
@@ -53,12 +53,9 @@ TEST(FileReplace, TemporaryFileNames) {
         const char* path;
         const char* temp;
     } cases[] = {
-        {"/p/Cmv.ini", "/p/Cmv.tmp"},
-        {"/p/Lift.jur.arc", "/p/Lift.jur.tmp"},
-        {"/p/noext", "/p/noext.tmp"},
-        {"/p.d/noext", "/p.d/noext.tmp"},
-        {"/p/.hidden", "/p/.hidden.tmp"},
-        {"/p/Cmv.tmp", "/p/Cmv.tmp.tmp"},
+        {"/p/Cmv.ini", "/p/Cmv.tmp"},     {"/p/Lift.jur.arc", "/p/Lift.jur.tmp"},
+        {"/p/noext", "/p/noext.tmp"},     {"/p.d/noext", "/p.d/noext.tmp"},
+        {"/p/.hidden", "/p/.hidden.tmp"}, {"/p/Cmv.tmp", "/p/Cmv.tmp.tmp"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReplaceTempPath(c.path), c.temp) << c.path;
@@ -86,7 +83,8 @@ TEST(FileReplace, ATemporaryFileLeftByACrashIsReused) {
     ReplaceOptions options;
     options.TempPath = dir.File("x###.tmp");
     dir.Write("x###.tmp", "stale");
-    ASSERT_TRUE(ReplaceFileStreamed(dir.File("a.ini"), [](int fd) { return WriteAll(fd, "third", 5); }, options));
+    ASSERT_TRUE(ReplaceFileStreamed(
+        dir.File("a.ini"), [](int fd) { return WriteAll(fd, "third", 5); }, options));
     EXPECT_EQ(dir.Read("a.ini"), "third");
     EXPECT_FALSE(dir.Exists("x###.tmp"));
 
