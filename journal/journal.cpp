@@ -30,6 +30,7 @@ void JOURNAL::Open(const std::string& path) {
     Lock_ = &lock;
     AppendFailureReported_ = false;
     ArchiveFailureReported_ = false;
+    FinishInterruptedArchiving();
     RecordFile file;
     const std::int64_t size = file.OpenRead(full) ? file.Size() : 0;
     Count = static_cast<std::int32_t>(size > 0 ? size / static_cast<std::int64_t>(JOURNALREC_SIZE) : 0);

@@ -29,7 +29,8 @@ public:
     JOURNAL& operator=(const JOURNAL&) = delete;
 
     // Stores the path (cut to 255 characters; relative names lie in the program folder) and counts the
-    // file's records. The file is neither created nor kept open. Called before any thread journals.
+    // file's records. The file is neither created nor kept open. An archiving of this journal that a crash
+    // cut short is finished first. Called before any thread journals.
     void Open(const std::string& path);
 
     // Appends an event to the main journal: the kind overwrites the record's kind; the point may be null.
@@ -61,6 +62,11 @@ public:
 private:
     bool Append(JOURNALREC& record, const std::string& archiveFolder);
     bool ArchiveOldestLocked(const std::string& folder);
+    // The file that names the archive of an archiving in progress, beside the journal.
+    std::string ArchiveIntentPath() const;
+    // After a crash during an archiving: takes back an archive whose records the journal still holds and
+    // removes the files the archiving left. Called under the journal's lock.
+    void FinishInterruptedArchiving();
     // Writes a failure to the general log once until the same operation succeeds again.
     static void ReportFailure(bool& reported, const std::string& what);
 

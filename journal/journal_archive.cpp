@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "journal/journal_files.h"
 #include "journal/record_file.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,14 +21,52 @@ constexpr int MaxArchiveAttempts = 1000;
 
 constexpr std::int64_t RecordBytes = static_cast<std::int64_t>(JOURNALREC_SIZE);
 
-// Copies records [first, last) of one file to the end of another.
-bool CopyRecords(const RecordFile& in, RecordFile& out, std::int64_t first, std::int64_t last) {
-    std::vector<char> buffer(1024 * JOURNALREC_SIZE);
-    const std::int64_t end = last * RecordBytes;
-    for (std::int64_t at = first * RecordBytes; at < end;) {
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size())));
-        if (!in.ReadAt(at, buffer.data(), n) || !out.Write(std::string_view(buffer.data(), n)))
+// The temporary file that takes the rest of a journal while its oldest records are archived.
+const char* const RestTempName = "jur###.tmp";
+
+// What an archiving in progress is about to do, kept beside the journal until it is done: the archive
+// file (as named in the program), and the journal's size and inode before it is replaced.
+struct ArchiveIntent {
+    std::string Archive;
+    std::int64_t Size = 0;
+    std::uint64_t Inode = 0;
+};
+
+std::string IntentText(const ArchiveIntent& intent) {
+    return intent.Archive + "\n" + std::to_string(intent.Size) + "\n" + std::to_string(intent.Inode) + "\n";
+}
+
+bool ParseIntent(const std::string& text, ArchiveIntent& intent) {
+    const std::size_t first = text.find('\n');
+    const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    const std::size_t third = second == std::string::npos ? second : text.find('\n', second + 1);
+    if (third == std::string::npos || first == 0)
+        return false;
+    intent.Archive = text.substr(0, first);
+    try {
+        intent.Size = std::stoll(text.substr(first + 1, second - first - 1));
+        intent.Inode = std::stoull(text.substr(second + 1, third - second - 1));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// True when every byte of the archive file equals the journal's byte at the same place: the archive
+// holds nothing but copies of the journal's oldest records.
+bool ArchiveRepeatsJournal(const std::string& archivePath, const std::string& journalPath) {
+    RecordFile archive, journal;
+    if (!archive.OpenRead(archivePath) || !journal.OpenRead(journalPath))
+        return false;
+    const std::int64_t size = archive.Size();
+    if (size < 0 || size > journal.Size())
+        return false;
+    std::vector<char> a(64 * JOURNALREC_SIZE), j(a.size());
+    for (std::int64_t at = 0; at < size;) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(a.size())));
+        if (!archive.ReadAt(at, a.data(), n) || !journal.ReadAt(at, j.data(), n) ||
+            !std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), j.begin()))
             return false;
         at += static_cast<std::int64_t>(n);
     }
@@ -65,6 +106,29 @@ bool JOURNAL::ArchiveOldest(const std::string& folder) {
     return ArchiveOldestLocked(folder);
 }
 
+std::string JOURNAL::ArchiveIntentPath() const {
+    return FullPath_ + ".arc";
+}
+
+void JOURNAL::FinishInterruptedArchiving() {
+    const std::string intentPath = ArchiveIntentPath();
+    std::string text;
+    if (!ReadWholeFile(intentPath, text))
+        return;
+    ArchiveIntent intent;
+    struct stat st {};
+    // The journal was not replaced yet: it still holds every record the archive got, so the archive goes.
+    if (ParseIntent(text, intent) && ::stat(FullPath_.c_str(), &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_ino) == intent.Inode && st.st_size == intent.Size) {
+        const std::string archivePath = MakeProgramPath(intent.Archive);
+        if (ArchiveRepeatsJournal(archivePath, FullPath_))
+            ::unlink(archivePath.c_str());
+    }
+    ::unlink(intentPath.c_str());
+    RemoveStaleTemp(MakeProgramPath(RestTempName));
+    RemoveStaleTemp(MakeProgramPath(JournalDeleteTempName));
+}
+
 bool JOURNAL::ArchiveOldestLocked(const std::string& folder) {
     const DateTimeParts now = NowParts();
     const std::int32_t limit = Limit;
@@ -74,32 +138,47 @@ bool JOURNAL::ArchiveOldestLocked(const std::string& folder) {
         return false;
     }
     RecordFile in;
-    if (!in.OpenRead(FullPath_)) {
+    struct stat st {};
+    if (!in.OpenRead(FullPath_) || ::fstat(in.Fd(), &st) != 0) {
         ReportFailure(ArchiveFailureReported_, "Журнал: не удается открыть файл " + Path_);
         return false;
     }
-    const std::int64_t total = in.Size() / RecordBytes;
+    const std::int64_t total = st.st_size / RecordBytes;
     const std::int64_t moved = std::min(archived, total);
 
-    RecordFile archive;
+    ArchiveIntent intent;
     std::string archivePath;
-    for (int attempt = 1; attempt <= MaxArchiveAttempts && !archive.IsOpen(); ++attempt) {
-        archivePath = MakeProgramPath(JournalArchiveName(folder, now, attempt));
-        if (!archive.CreateNew(archivePath) && !FileExists(archivePath))
+    for (int attempt = 1; attempt <= MaxArchiveAttempts; ++attempt) {
+        intent.Archive = JournalArchiveName(folder, now, attempt);
+        archivePath = MakeProgramPath(intent.Archive);
+        if (!FileExists(archivePath))
             break;
     }
-    if (!archive.IsOpen()) {
+    intent.Size = st.st_size;
+    intent.Inode = static_cast<std::uint64_t>(st.st_ino);
+    // The intent is on the disk before the archive exists, so a crash at any later point is finished at the
+    // next start with every record kept exactly once.
+    const std::string intentPath = ArchiveIntentPath();
+    RecordFile archive;
+    if (!ReplaceFile(intentPath, IntentText(intent)) || !archive.CreateNew(archivePath)) {
+        ::unlink(intentPath.c_str());
         ReportFailure(ArchiveFailureReported_, "Журнал: не удается создать архив " + archivePath);
         return false;
     }
-    bool ok = CopyRecords(in, archive, 0, moved) && archive.Sync();
+    bool ok = CopyFileBytes(in, archive.Fd(), 0, moved * RecordBytes) && archive.Sync();
     ok = archive.Close() && ok;
     // The rest of the journal replaces it only once the archive is whole; a failure leaves the journal
     // untouched and takes the archive back, so the next append tries again without duplicates.
-    ok = ok &&
-         ReplaceFileStreamed(FullPath_, [&](RecordFile& out) { return CopyRecords(in, out, moved, total); });
-    if (!ok) {
+    ReplaceOptions options;
+    options.TempPath = MakeProgramPath(RestTempName);
+    ok = ok && ReplaceFileStreamed(
+                   FullPath_,
+                   [&](int out) { return CopyFileBytes(in, out, moved * RecordBytes, total * RecordBytes); },
+                   options);
+    if (!ok)
         ::unlink(archivePath.c_str());
+    ::unlink(intentPath.c_str());
+    if (!ok) {
         ReportFailure(ArchiveFailureReported_, "Журнал: не удается перенести записи в архив " + archivePath);
         return false;
     }

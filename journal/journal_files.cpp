@@ -4,6 +4,8 @@
 #include "journal/record_file.h"
 #include "platform/byte_record.h"
 #include "platform/codec.h"
+#include "platform/file_replace.h"
+#include "platform/program_path.h"
 
 #include <array>
 #include <climits>
@@ -78,7 +80,7 @@ bool KindInMask(const char* rec, std::uint32_t mask) {
 }
 
 // Calls visit for every whole record of the file, oldest first, until it answers false; false when the
-// file cannot be opened.
+// file cannot be opened or a read fails.
 template <typename Visit> bool ScanJournal(const std::string& path, Visit visit) {
     const std::string full = JournalFullPath(path);
     std::mutex& lock = JournalFileLock(full);
@@ -98,7 +100,7 @@ template <typename Visit> bool ScanJournal(const std::string& path, Visit visit)
             std::lock_guard<std::mutex> guard(lock);
             if (!file.ReadAt(first * static_cast<std::int64_t>(JOURNALREC_SIZE), buffer.data(),
                              n * JOURNALREC_SIZE))
-                return true;
+                return false;
         }
         for (std::size_t i = 0; i < n; ++i)
             if (!visit(buffer.data() + i * JOURNALREC_SIZE))
@@ -162,21 +164,16 @@ bool JournalDeleteRecord(const std::string& path, int index) {
     if (index >= count)
         return false;
     const std::int64_t cut = static_cast<std::int64_t>(index) * static_cast<std::int64_t>(JOURNALREC_SIZE);
-    return ReplaceFileStreamed(full, [&](RecordFile& out) {
-        std::vector<char> buffer(ScanChunkRecords * JOURNALREC_SIZE);
-        auto copy = [&](std::int64_t from, std::int64_t to) {
-            while (from < to) {
-                const std::size_t n = static_cast<std::size_t>(
-                    std::min<std::int64_t>(to - from, static_cast<std::int64_t>(buffer.size())));
-                if (!in.ReadAt(from, buffer.data(), n) || !out.Write(std::string_view(buffer.data(), n)))
-                    return false;
-                from += static_cast<std::int64_t>(n);
-            }
-            return true;
-        };
-        const std::int64_t end = count * static_cast<std::int64_t>(JOURNALREC_SIZE);
-        return copy(0, cut) && copy(cut + static_cast<std::int64_t>(JOURNALREC_SIZE), end);
-    });
+    const std::int64_t end = count * static_cast<std::int64_t>(JOURNALREC_SIZE);
+    ReplaceOptions options;
+    options.TempPath = MakeProgramPath(JournalDeleteTempName);
+    return ReplaceFileStreamed(
+        full,
+        [&](int out) {
+            return CopyFileBytes(in, out, 0, cut) &&
+                   CopyFileBytes(in, out, cut + static_cast<std::int64_t>(JOURNALREC_SIZE), end);
+        },
+        options);
 }
 
 bool JournalForEachRecord(const std::string& path, const std::function<bool(const JOURNALREC&)>& visit) {

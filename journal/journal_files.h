@@ -12,11 +12,13 @@
 int JournalRecordCount(const std::string& path);
 // The record of that index (0 = oldest); false when the file cannot be opened or holds no such record.
 bool JournalReadRecord(const std::string& path, JOURNALREC& record, int index);
+// The temporary file of JournalDeleteRecord, in the program folder.
+inline constexpr const char* JournalDeleteTempName = "tmpfile###.jur";
 // Rewrites the file without the record of that index; false when there is no such record or the file
 // cannot be rewritten (it then stays as it was). The count of a JOURNAL over the file is not changed.
 bool JournalDeleteRecord(const std::string& path, int index);
 // Reads every whole record in order, oldest first, until visit answers false; false when the file cannot
-// be opened. A journal appended meanwhile is read up to its size at the start.
+// be opened or a read fails on the way. A journal appended meanwhile is read up to its size at the start.
 bool JournalForEachRecord(const std::string& path, const std::function<bool(const JOURNALREC&)>& visit);
 
 // Counting: day is a day number (the integer part of a TDateTime), 0 for every day; names and locations

@@ -1,10 +1,12 @@
 #include "journal/record_file.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "platform/fd_io.h"
+
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 RecordFile::~RecordFile() {
     if (Fd_ >= 0)
@@ -14,10 +16,7 @@ RecordFile::~RecordFile() {
 bool RecordFile::OpenWith(const std::string& path, int flags) {
     if (Fd_ >= 0)
         return false;
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd = OpenFile(path, flags, 0666);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -59,32 +58,11 @@ std::int64_t RecordFile::Size() const {
 bool RecordFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
     if (Fd_ < 0 || offset < 0)
         return false;
-    char* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(Fd_, out + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadAllAt(Fd_, buffer, count, offset) == static_cast<ssize_t>(count);
 }
 
 bool RecordFile::Write(std::string_view bytes) {
-    if (Fd_ < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(Fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return Fd_ >= 0 && WriteAll(Fd_, bytes.data(), bytes.size());
 }
 
 bool RecordFile::Sync() {
@@ -95,23 +73,14 @@ bool RecordFile::Truncate(std::int64_t size) {
     return Fd_ >= 0 && ::ftruncate(Fd_, static_cast<off_t>(size)) == 0;
 }
 
-bool ReplaceFileStreamed(const std::string& path, const std::function<bool(RecordFile& out)>& fill) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    RecordFile out;
-    // mkstemp made the file; it is opened again for appending to write it through the same class.
-    bool ok = out.OpenAppend(tmp) && fill(out);
-    ok = ok && ::chmod(tmp.c_str(), mode) == 0 && out.Sync();
-    ok = out.Close() && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(tmp.c_str());
-    return false;
+bool CopyFileBytes(const RecordFile& in, int outFd, std::int64_t from, std::int64_t to) {
+    std::vector<char> buffer(160 * 1024);
+    while (from < to) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(buffer.size())));
+        if (!in.ReadAt(from, buffer.data(), n) || !WriteAll(outFd, buffer.data(), n))
+            return false;
+        from += static_cast<std::int64_t>(n);
+    }
+    return true;
 }

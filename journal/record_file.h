@@ -1,9 +1,8 @@
 #pragma once
-// Plain files of fixed-size records: reads at an offset, appends, truncation and streamed replacement.
+// Plain files of fixed-size records: reads at an offset, appends and truncation.
 // No advisory locks: journal files are shared by one appender and any number of readers of the program,
 // which serialise among themselves through the journal's lock.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +31,14 @@ public:
     bool Truncate(std::int64_t size);
     // Waits until the written bytes are on the disk.
     bool Sync();
+    // The descriptor, for writers that take one (-1 while closed).
+    int Fd() const { return Fd_; }
 
 private:
     bool OpenWith(const std::string& path, int flags);
     int Fd_ = -1;
 };
 
-// Writes a new file beside path through fill and renames it over path. The new file keeps the old file's
-// permission bits. On failure (fill answered false, or a write, close or rename failed) path stays as it
-// was, the new file is removed and false is returned.
-bool ReplaceFileStreamed(const std::string& path, const std::function<bool(RecordFile& out)>& fill);
+// Copies the bytes [from, to) of a file to a descriptor; false when a read or a write fails or the file
+// ends early.
+bool CopyFileBytes(const RecordFile& in, int outFd, std::int64_t from, std::int64_t to);

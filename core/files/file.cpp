@@ -1,5 +1,7 @@
 #include "core/files/file.h"
 
+#include "platform/fd_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,7 +12,7 @@
 namespace {
 
 int OpenFlags(std::uint32_t access, FileCreation creation) {
-    int flags = O_CLOEXEC;
+    int flags = 0;
     const bool read = (access & FileAccess::Read) != 0;
     const bool write = (access & FileAccess::Write) != 0;
     if (read && write)
@@ -93,10 +95,7 @@ bool TFile::Open(const std::string& name, std::uint32_t access, std::uint32_t sh
         return false;
     if (!KnownCreation(creation))
         return Fail();
-    int fd;
-    do
-        fd = ::open(name.c_str(), OpenFlags(access, creation), 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd = OpenFile(name, OpenFlags(access, creation), 0666);
     if (fd < 0)
         return Fail();
     struct stat st {};
@@ -128,33 +127,13 @@ bool TFile::Close() {
 bool TFile::Write(const void* buffer, std::uint32_t count) {
     if (Handle < 0)
         return false;
-    const char* bytes = static_cast<const char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(Handle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::uint32_t>(n);
-    }
-    return Succeed(done == count);
+    return Succeed(WriteAll(Handle, buffer, count));
 }
 
 bool TFile::Read(void* buffer, std::uint32_t count) {
     if (Handle < 0)
         return false;
-    char* bytes = static_cast<char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(Handle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::uint32_t>(n);
-    }
-    return Succeed(done == count);
+    return Succeed(ReadAll(Handle, buffer, count) == static_cast<ssize_t>(count));
 }
 
 bool TFile::Seek(std::int32_t distance, int method) {
@@ -220,17 +199,11 @@ bool TFile::ReadLine(char* buffer, std::uint32_t size) {
     const off_t start = ::lseek(Handle, 0, SEEK_CUR);
     if (start < 0)
         return Fail();
-    std::uint32_t got = 0;
-    while (got < size - 1) {
-        const ssize_t n = ::read(Handle, buffer + got, size - 1 - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::uint32_t>(n);
-    }
+    const ssize_t n = ReadAll(Handle, buffer, size - 1);
+    // A failed read is no end of the file: no line comes back.
+    const std::uint32_t got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
     buffer[got] = '\0';
-    if (got == 0)
+    if (n <= 0)
         return Fail();
     // The line is counted in bytes, so a zero byte inside it cannot stall the reader.
     std::uint32_t length = got;

@@ -3,10 +3,10 @@
 #include "core/services/text_viewer_service.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
+#include "platform/fd_io.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -75,10 +75,7 @@ void SERIAL_LOG::OpenLocked() {
     CloseLocked();
     if (FileName.empty())
         return;
-    int fd;
-    do
-        fd = ::open(Path().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd = OpenFile(Path(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     Handle_ = fd;
     Opened_ = fd >= 0;
 }
@@ -91,17 +88,8 @@ void SERIAL_LOG::CloseLocked() {
 }
 
 void SERIAL_LOG::WriteLocked(const std::string& bytes) {
-    if (Handle_ < 0)
-        return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(Handle_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    if (Handle_ >= 0)
+        WriteAll(Handle_, bytes.data(), bytes.size());
 }
 
 void SERIAL_LOG::Open() {

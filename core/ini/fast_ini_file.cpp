@@ -1,6 +1,8 @@
 #include "core/ini/fast_ini_file.h"
 
+#include "core/files/serial_log.h"
 #include "platform/codec.h"
+#include "platform/fd_io.h"
 #include "platform/file_replace.h"
 
 #include <cerrno>
@@ -264,13 +266,41 @@ TFastIniFile::~TFastIniFile() {
 
 namespace {
 
-// Opens the file for reading, creating it empty when missing, and reads it whole.
-bool ReadOrCreate(const std::string& path, unsigned mode, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, mode);
+// How reading the file went.
+enum class ReadOutcome { Read, Missing, Failed };
+
+// Reads the file whole; a missing file is created empty and reads as empty. Missing: it does not exist
+// and cannot be created either.
+ReadOutcome ReadOrCreate(const std::string& path, unsigned mode, std::string& bytes) {
+    bytes.clear();
+    int fd = OpenFile(path, O_RDONLY);
+    if (fd < 0 && errno == ENOENT) {
+        fd = OpenFile(path, O_RDONLY | O_CREAT, mode);
+        if (fd < 0)
+            return ReadOutcome::Missing;
+    }
     if (fd < 0)
-        return false;
+        return ReadOutcome::Failed;
+    const bool ok = ReadToEnd(fd, bytes);
     ::close(fd);
-    return ReadWholeFile(path, bytes);
+    return ok ? ReadOutcome::Read : ReadOutcome::Failed;
+}
+
+// Each line break (CR LF, a lone CR or a lone LF) becomes one blank, so that no text adds lines.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
 
 std::string_view TrimTrailingBlanks(std::string_view s) {
@@ -284,8 +314,10 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 void TFastIniFile::Load() {
     try {
         std::string bytes;
-        if (!ReadOrCreate(FileName_, OwnerOnly_ ? 0600 : 0644, bytes)) {
+        const ReadOutcome outcome = ReadOrCreate(FileName_, OwnerOnly_ ? 0600 : 0644, bytes);
+        if (outcome != ReadOutcome::Read) {
             Error_ = true;
+            LoadFailed_ = outcome == ReadOutcome::Failed;
             Sections_.clear();
             return;
         }
@@ -329,25 +361,34 @@ void TFastIniFile::Load() {
         Modified_ = false;
     } catch (...) {
         Error_ = true;
+        LoadFailed_ = true;
         Sections_.clear();
     }
 }
 
 bool TFastIniFile::Save() {
+    // The image of a file that could not be read is not the file: writing it would lose the file's content.
+    if (LoadFailed_) {
+        Error_ = true;
+        if (!SaveRefusalLogged_ && SerialLog)
+            SerialLog->Write("Файл " + FileName_ + " не удалось прочитать: он не перезаписывается");
+        SaveRefusalLogged_ = true;
+        return false;
+    }
     try {
         std::string text;
         for (std::size_t s = 0; s < Sections_.size(); ++s) {
             TIniSection& section = *Sections_[s];
             text += '[';
-            text += section.Name();
+            text += OneLine(section.Name());
             text += "]\r\n";
             for (std::size_t i = 0; i < section.ParamCount(); ++i) {
                 const TIniParam& p = *section.GetParam(i);
                 if (p.GetName())
-                    text += *p.GetName();
+                    text += OneLine(*p.GetName());
                 text += '=';
                 if (p.GetValue())
-                    text += *p.GetValue();
+                    text += OneLine(*p.GetValue());
                 text += "\r\n";
             }
             if (BlankLines && s + 1 < Sections_.size())

@@ -99,6 +99,8 @@ public:
     TFastIniFile(const TFastIniFile&) = delete;
     TFastIniFile& operator=(const TFastIniFile&) = delete;
 
+    // Writes the image back: every line break inside a name or value is written as a blank. Refused (false,
+    // Error set, a line in the general log) when the file exists but could not be read.
     bool Save();
 
     TIniSection* AddSection(std::string_view name);
@@ -145,6 +147,9 @@ private:
     std::vector<std::unique_ptr<TIniSection>> Sections_;
     bool Modified_ = false;
     bool Error_ = false;
+    // The file exists but reading it failed: the image is not its content and is never saved over it.
+    bool LoadFailed_ = false;
+    bool SaveRefusalLogged_ = false;
     bool OwnerOnly_ = false;
     TIniParam Scratch_;
 };

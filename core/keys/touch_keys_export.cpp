@@ -5,7 +5,6 @@
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
 
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -37,16 +36,18 @@ bool CopyPhoto(const std::string& from, const std::string& folder, const std::st
 
 bool TMCODES::ExportIni(const std::string& iniName) {
     std::lock_guard lock(Lock_);
-    std::ifstream registry(MakeProgramPath("TouchMem.bin"), std::ios::binary);
-    if (!registry)
+    // The whole registry is read first: a registry that cannot be read to its end exports nothing.
+    std::string bytes;
+    if (!ReadWholeFile(MakeProgramPath("TouchMem.bin"), bytes))
         return false;
     const std::string iniPath = MakeProgramPath(iniName);
     const std::string fotoFolder = FolderOf(iniPath) + "/Foto";
     TFastIniFile ini(iniPath);
     bool ok = true;
-    char buffer[TMCODE::RecordSize];
-    for (int n = 1; registry.read(buffer, sizeof buffer); ++n) {
-        const TMCODE record = TMCODE::FromBytes(std::string_view(buffer, sizeof buffer));
+    const std::size_t count = bytes.size() / TMCODE::RecordSize;
+    for (std::size_t n = 1; n <= count; ++n) {
+        const TMCODE record = TMCODE::FromBytes(
+            std::string_view(bytes).substr((n - 1) * TMCODE::RecordSize, TMCODE::RecordSize));
         const std::string section = "User" + std::to_string(n);
         ini.WriteString(section, "Key", record.CodeText());
         ini.WriteString(section, "Name", record.Name);

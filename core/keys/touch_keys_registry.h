@@ -34,10 +34,11 @@ public:
     bool ExportIni(const std::string& iniName);
 
 private:
-    bool FindLocked(TMCODE& record, bool byGroup);
+    // readFailed (when given) tells whether a failed read ended the search.
+    bool FindLocked(TMCODE& record, bool byGroup, bool* readFailed);
     bool AddLocked(const TMCODE& record);
     // Copies every record through keep (index, record in/out; false drops it) into the temporary file and
-    // puts that in place of the registry.
+    // puts that in place of the registry; false (registry unchanged) when a read or write fails.
     bool Rewrite(const std::function<bool(int, TMCODE&)>& keep);
 
     std::mutex Lock_;

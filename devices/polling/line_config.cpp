@@ -5,7 +5,6 @@
 #include "platform/program_path.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 #include <vector>
 
@@ -155,30 +154,23 @@ int CmvInfoAdd(const CMVINFO& record) {
 
 bool CmvInfoDelete(int n) {
     const std::string path = LineConfigPath();
-    const std::string tmpPath = MakeProgramPath("Cmv.tmp");
     std::vector<CMVINFO> lines;
     {
         TFastIniFile ini(path);
+        // Lines of a file that could not be read are unknown: nothing is renumbered.
+        if (ini.Error())
+            return false;
         lines = ReadAll(ini);
     }
     if (n < 0 || n >= static_cast<int>(lines.size()))
         return false;
     lines.erase(lines.begin() + n);
 
-    ::unlink(tmpPath.c_str());
-    bool saved = false;
-    {
-        TFastIniFile tmp(tmpPath, true);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            WriteRecord(tmp, lines[i], static_cast<int>(i));
-        saved = tmp.Save();
-    }
-    // The rename replaces the old file in one step: "Cmv.ini" is never missing.
-    if (!saved || std::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        ::unlink(tmpPath.c_str());
-        return false;
-    }
-    return true;
+    // Written whole through "Cmv.tmp", which replaces "Cmv.ini" in one rename: the file is never missing.
+    TFastIniFile ini(path, true);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        WriteRecord(ini, lines[i], static_cast<int>(i));
+    return ini.Save();
 }
 
 bool CmvInfoDeleteAll() {

@@ -41,7 +41,7 @@ std::string LineConfigPath();
 // Reads section CMV<n> of "Cmv.ini"; false (record untouched) when the section does not exist.
 bool CmvInfoLoad(CMVINFO& record, int n);
 // Writes the eleven keys of section CMV<n> into fileName (a name in the program folder or a full path),
-// or into "Cmv.ini" when it is empty. False when the file could not be written.
+// or into "Cmv.ini" when it is empty. False when the file could not be read or written.
 bool CmvInfoSave(const CMVINFO& record, int n, const std::string& fileName = {});
 // The line's text in the settings dialog's list and the polling log.
 std::string CmvInfoDescribe(const CMVINFO& record);
@@ -50,10 +50,11 @@ std::string CmvInfoDescribe(const CMVINFO& record);
 int CmvInfoCount();
 // A new line record: gateway kind, host "127.0.0.1", port 0 (ask the gateway), the given line number.
 CMVINFO CmvInfoNew(int lineNumber);
-// Appends the record as the next line; its number, or -1 when the file could not be written.
+// Appends the record as the next line; its number, or -1 when the file could not be read or written.
 int CmvInfoAdd(const CMVINFO& record);
 // Removes line n and renumbers the lines after it: the remaining lines are written to "Cmv.tmp", which
-// then replaces "Cmv.ini" in one rename. False (file unchanged) when n is no line or the write fails.
+// then replaces "Cmv.ini" in one rename. False (file unchanged) when n is no line, the file cannot be
+// read or the write fails.
 bool CmvInfoDelete(int n);
 // Removes "Cmv.ini": no lines.
 bool CmvInfoDeleteAll();

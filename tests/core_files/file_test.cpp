@@ -1,5 +1,6 @@
 #include "core/files/file.h"
 
+#include "platform/fd_io.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,25 @@ TEST(TAppendFile, FileHeldByAnotherCannotBeOpened) {
     EXPECT_TRUE(log.WriteLine("new"));
     log.Close();
     EXPECT_EQ(dir.Read("held.txt"), "old\r\nnew\r\n");
+}
+
+// A read that fails half-way is a failure, not the end of the file.
+TEST(FileReadErrors, AFailedReadIsNoEndOfFile) {
+    TempFolder dir;
+    dir.Write("a.txt", "first line\r\nsecond line\r\n");
+    InjectReadFault(dir.File("a.txt"), 15);
+    TFile file(dir.File("a.txt"), FileAccess::Read, FileShare::Read, FileCreation::OpenExisting);
+    char bytes[20];
+    EXPECT_TRUE(file.Read(bytes, 10));
+    EXPECT_FALSE(file.Read(bytes, 10));
+    EXPECT_TRUE(file.Failed);
+    // The line reader reads ahead: an error inside its buffer fails the line.
+    EXPECT_TRUE(file.SeekTo(0));
+    char line[512];
+    EXPECT_FALSE(file.ReadLine(line, sizeof line));
+    EXPECT_TRUE(file.Failed);
+    ClearReadFault();
+    EXPECT_TRUE(file.SeekTo(0));
+    ASSERT_TRUE(file.ReadLine(line, sizeof line));
+    EXPECT_STREQ(line, "first line");
 }

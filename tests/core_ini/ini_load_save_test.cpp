@@ -1,8 +1,12 @@
+#include "core/files/serial_log.h"
 #include "core/ini/fast_ini_file.h"
+#include "platform/codec.h"
+#include "platform/fd_io.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace std::string_literals;
@@ -118,7 +122,8 @@ TEST(IniLoadSave, LineEnds) {
     const Case cases[] = {
         {"LF only, last line unterminated", "[S]\na=1\nb=2", "[S]\r\na=1\r\nb=2\r\n"},
         {"mixed LF and CR LF", "[S]\r\na=1\nb=2\r\n", "[S]\r\na=1\r\nb=2\r\n"},
-        {"lone CR stays inside the line", "[S]\r\na=x\ry\r\nb=2\r\n", "[S]\r\na=x\ry\r\nb=2\r\n"},
+        {"lone CR is read inside the line and written as a blank", "[S]\r\na=x\ry\r\nb=2\r\n",
+         "[S]\r\na=x y\r\nb=2\r\n"},
         {"every trailing CR goes", "[S]\r\na=1\r\r\r\nb=2\r", "[S]\r\na=1\r\nb=2\r\n"},
         {"CR-only file is one line", "[S]\ra=1\rb=2\r", "[S]\r\n"},
         {"empty file", "", ""},
@@ -243,4 +248,77 @@ TEST(IniLoadSave, BlankLinesBetweenSectionsOnly) {
     ini.BlankLines = false;
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(dir.Read("t.ini"), "[A]\r\na=1\r\n[Empty]\r\n[C]\r\nc=3\r\n");
+}
+
+TEST(IniLoadSave, LineBreaksInTextsAreWrittenAsBlanks) {
+    TempFolder dir;
+    {
+        TFastIniFile ini(dir.File("t.ini"));
+        ini.WriteString("Map", "Name", "План\r\n[Injected]\nKey=1\rx");
+        ini.WriteString("Map", "Two\r\nKeys", "v");
+        ini.WriteString("Sec\ntion", "k", "\n");
+        ASSERT_TRUE(ini.Save());
+        // Only what is written changes; the image keeps the texts as given.
+        EXPECT_EQ(ini.ReadString("Map", "Name", ""), "План\r\n[Injected]\nKey=1\rx");
+    }
+    EXPECT_EQ(Cp1251ToUtf8(dir.Read("t.ini")),
+              "[Map]\r\nName=План [Injected] Key=1 x\r\nTwo Keys=v\r\n[Sec tion]\r\nk= \r\n");
+    TFastIniFile again(dir.File("t.ini"));
+    EXPECT_EQ(again.SectionCount(), 2u);
+    EXPECT_FALSE(again.SectionExists("Injected"));
+    EXPECT_EQ(again.GetSection(0)->ParamCount(), 2u);
+}
+
+namespace {
+
+class UnreadableIni : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log.Open();
+        SerialLog = &Log;
+    }
+    void TearDown() override {
+        ClearReadFault();
+        SerialLog = nullptr;
+    }
+    TempFolder Dir;
+    SERIAL_LOG Log{"Kavlo.log"};
+};
+
+} // namespace
+
+TEST_F(UnreadableIni, AFileThatCouldNotBeReadIsNeverSavedOver) {
+    const std::string content = "[Setup]\r\n" + std::string(2000, 'k') + "=1\r\nLast=2\r\n";
+    const struct {
+        const char* what;
+        std::int64_t faultAt; // -1: no fault, a folder stands in place of the file
+    } cases[] = {{"no read at all", 0}, {"read error half-way", 1000}, {"a folder", -1}};
+    for (const auto& c : cases) {
+        const std::string name = c.faultAt < 0 ? "dir.ini" : "t.ini";
+        if (c.faultAt < 0) {
+            std::filesystem::create_directories(Dir.File(name) + "/inside");
+        } else {
+            Dir.Write(name, content);
+            InjectReadFault(Dir.File(name), c.faultAt);
+        }
+        {
+            TFastIniFile ini(Dir.File(name));
+            EXPECT_TRUE(ini.Error()) << c.what;
+            ini.WriteInteger("Setup", "Last", 3);
+            EXPECT_FALSE(ini.Save()) << c.what;
+            EXPECT_TRUE(ini.Modified()) << c.what;
+        } // nor by the destructor
+        ClearReadFault();
+        if (c.faultAt >= 0)
+            EXPECT_EQ(Dir.Read(name), content) << c.what;
+        EXPECT_NE(Cp1251ToUtf8(Dir.Read("Kavlo.log")).find(Dir.File(name)), std::string::npos) << c.what;
+    }
+
+    // A file that does not exist is no failed load: it is made and written.
+    {
+        TFastIniFile ini(Dir.File("new.ini"));
+        ini.WriteInteger("S", "k", 1);
+        EXPECT_TRUE(ini.Save());
+    }
+    EXPECT_EQ(Dir.Read("new.ini"), "[S]\r\nk=1\r\n");
 }

@@ -1,6 +1,7 @@
 #include "core/keys/touch_keys_registry.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "platform/fd_io.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,37 @@ TEST_F(RegistryTest, AnExportWhosePhotoCannotBeCopiedReportsIt) {
     // The sections are written all the same.
     TFastIniFile read(Dir.File("out/keys.ini"));
     EXPECT_EQ(read.ReadString("User1", "Foto", ""), "p1.jpg");
+}
+
+// A read that fails half-way through the registry is no end of it: nothing is rewritten, added or exported.
+TEST_F(RegistryTest, AReadErrorHalfWayKeepsTheRegistry) {
+    for (std::uint8_t i = 1; i <= 10; ++i)
+        ASSERT_TRUE(Keys.Add(Holder("K" + std::to_string(i), i)));
+    const std::string ten = File();
+    Dir.Write("out/keys.ini", "[Other]\r\nKeep=1\r\n");
+    InjectReadFault(Dir.File("TouchMem.bin"), 3 * 456 + 100);
+
+    EXPECT_FALSE(Keys.DeleteAt(9));
+    EXPECT_FALSE(Keys.Replace(Holder("X", 20), 0));
+    EXPECT_FALSE(Keys.Delete(Holder("", 1)));
+    // K9 stands behind the failed read: adding it anew must not make a second record.
+    EXPECT_FALSE(Keys.Add(Holder("K9", 9)));
+    EXPECT_FALSE(Keys.ExportIni(Dir.File("out/keys.ini")));
+    ClearReadFault();
+
+    EXPECT_EQ(File(), ten);
+    EXPECT_FALSE(Dir.Exists("TMem###.bin"));
+    EXPECT_EQ(Dir.Read("out/keys.ini"), "[Other]\r\nKeep=1\r\n");
+    EXPECT_TRUE(Keys.DeleteAt(9));
+    EXPECT_EQ(Records().size(), 9u);
+}
+
+// A holder name with line breaks (as an imported or typed name may hold) adds no section to the export.
+TEST_F(RegistryTest, ANameWithLineBreaksStaysInItsSection) {
+    ASSERT_TRUE(Keys.Add(Holder("Иванов\r\n[User9]\r\nKey=0000000000000000", 1)));
+    ASSERT_TRUE(Keys.ExportIni(Dir.File("keys.ini")));
+    TFastIniFile read(Dir.File("keys.ini"));
+    EXPECT_EQ(read.SectionCount(), 1u);
+    EXPECT_EQ(read.ReadString("User1", "Name", ""), "Иванов [User9] Key=0000000000000000");
+    EXPECT_EQ(read.ReadString("User1", "Key", ""), Holder("", 1).CodeText());
 }

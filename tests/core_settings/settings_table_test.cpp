@@ -2,6 +2,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_table.h"
 #include "platform/codec.h"
+#include "platform/fd_io.h"
 #include "remote/abonents.h"
 #include "tests/core_settings/settings_test_util.h"
 #include "tests/support/settings_snapshot.h"
@@ -617,6 +618,23 @@ TEST_F(SettingsTableTest, MainSettingsFileIsOwnerOnly) {
     ASSERT_EQ(::stat(fresh.File("Lift.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(fresh.Read("Lift.ini").find("Login=user\r\n"), std::string::npos);
+}
+
+// Closing the program does not put the defaults over a "Lift.ini" that could not be read.
+TEST_F(SettingsTableTest, AnUnreadableMainSettingsFileIsKept) {
+    const std::string content = "[Setup]\r\nOprosPeriod=1234\r\n[Window]\r\nLeft=5\r\n";
+    dir.Write("Lift.ini", content);
+    InjectReadFault(dir.File("Lift.ini"), 10);
+    OpenMainSettingsFile();
+    ClearReadFault();
+    ASSERT_NE(MainSettingsFile, nullptr);
+    EXPECT_TRUE(MainSettingsFile->Error());
+    LoadSettings();
+    EXPECT_NE(OprosPeriod.load(), 1234);
+    SaveSettings();
+    EXPECT_FALSE(MainSettingsFile->Save());
+    CloseMainSettingsFile();
+    EXPECT_EQ(dir.Read("Lift.ini"), content);
 }
 
 // The subscribers have a file of their own, loaded at start-up and saved by the settings dialog.

@@ -1,4 +1,5 @@
 #include "devices/polling/line_config.h"
+#include "platform/fd_io.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,18 @@ TEST(LineEdit, LineFileIsNeverMissingWhileLinesAreDeleted) {
     done = true;
     watcher.join();
     EXPECT_EQ(missing.load(), 0);
+}
+
+// A "Cmv.ini" that could not be read is left as it is: adding, saving and deleting lines report failure.
+TEST(LineEdit, AnUnreadableFileIsNeitherCutNorRewritten) {
+    TempFolder dir;
+    WriteLines(3);
+    const std::string before = dir.Read("Cmv.ini");
+    InjectReadFault(dir.File("Cmv.ini"), static_cast<std::int64_t>(before.size() / 2));
+    EXPECT_EQ(CmvInfoAdd(CmvInfoNew(9)), -1);
+    EXPECT_FALSE(CmvInfoSave(CmvInfoNew(9), 1));
+    EXPECT_FALSE(CmvInfoDelete(0));
+    ClearReadFault();
+    EXPECT_EQ(dir.Read("Cmv.ini"), before);
+    EXPECT_EQ(CmvInfoCount(), 3);
 }

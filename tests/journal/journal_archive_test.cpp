@@ -3,7 +3,15 @@
 #include "journal/journal_files.h"
 #include "tests/journal/journal_fixture.h"
 
+#include "platform/fd_io.h"
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <numeric>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using JournalArchive = JournalTest;
 
@@ -122,4 +130,117 @@ TEST(JournalArchiveName, MinuteNamesAndSuffixes) {
     t.Minute = 4;
     EXPECT_EQ(JournalArchiveName("Archiv", t), "Archiv\\2024_01_02 03_04.jur");
     EXPECT_EQ(JournalArchiveName("Archiv", t, 3), "Archiv\\2024_01_02 03_04_3.jur");
+}
+
+namespace {
+
+// Appends one record in a child process that the read fault kills when the journal is read at offset:
+// a crash in the middle of the archiving. True when the child was killed there.
+bool AppendKilledAt(const std::string& journalPath, std::int64_t offset, std::int32_t limit, int value) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        JOURNAL journal;
+        journal.Open("Lift.jur");
+        journal.Limit = limit;
+        InjectReadFault(journalPath, offset, ReadFaultAction::Kill);
+        JOURNALREC rec = MakeRecord("Лифт", value);
+        journal.Add(rec, 14, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The values of every record in the journal and all its archives, sorted.
+std::vector<std::int32_t> AllValues(const TempFolder& dir) {
+    std::vector<std::string> files{dir.File("Lift.jur")};
+    if (std::filesystem::exists(dir.File("Archiv")))
+        for (const auto& entry : std::filesystem::directory_iterator(dir.File("Archiv")))
+            files.push_back(entry.path().string());
+    std::vector<std::int32_t> values;
+    for (const std::string& file : files)
+        JournalForEachRecord(file, [&](const JOURNALREC& rec) {
+            values.push_back(rec.Value);
+            return true;
+        });
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::vector<std::int32_t> Range(int count) {
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count));
+    std::iota(values.begin(), values.end(), 0);
+    return values;
+}
+
+} // namespace
+
+// A crash at any point of an archiving leaves every record exactly once across the journal and its
+// archives, and the files the archiving named for itself are gone after the next start.
+TEST_F(JournalArchive, ACrashDuringArchivingKeepsEveryRecordOnce) {
+    const struct {
+        const char* what;
+        std::int64_t offset;
+    } cases[] = {{"while the archive is written", 2 * JOURNALREC_SIZE},
+                 {"after the archive, while the rest is copied", 4 * JOURNALREC_SIZE},
+                 {"at the last record of the rest", 7 * JOURNALREC_SIZE}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        dir.Write("Lift.jur", RecordBytes(7));
+        dir.Write("tmpfile###.jur", "left by a record deletion that was cut short");
+        // The 8th record reaches twice the limit of 4: records 0..3 are being archived when the crash comes.
+        ASSERT_TRUE(AppendKilledAt(dir.File("Lift.jur"), c.offset, 4, 7)) << c.what;
+        EXPECT_EQ(JournalRecordCount("Lift.jur"), 8) << c.what;
+
+        JOURNAL journal; // the next start
+        journal.Open("Lift.jur");
+        EXPECT_EQ(AllValues(dir), Range(8)) << c.what;
+        EXPECT_EQ(journal.Count, 8) << c.what;
+        EXPECT_FALSE(dir.Exists("jur###.tmp")) << c.what;
+        EXPECT_FALSE(dir.Exists("tmpfile###.jur")) << c.what;
+        EXPECT_FALSE(dir.Exists("Lift.jur.arc")) << c.what;
+
+        // The archiving is done again at the next append, once.
+        journal.Limit = 4;
+        JOURNALREC rec = MakeRecord("Лифт", 8);
+        ASSERT_TRUE(journal.Add(rec, 14, nullptr));
+        EXPECT_EQ(AllValues(dir), Range(9)) << c.what;
+        EXPECT_EQ(dir.Read(FirstArchive), RecordBytes(4)) << c.what;
+        EXPECT_EQ(JournalRecordCount("Lift.jur"), 5) << c.what;
+    }
+}
+
+// An archiving that was cut short after the journal was replaced keeps its archive.
+TEST_F(JournalArchive, AnArchiveWhoseJournalWasReplacedIsKept) {
+    Dir.Write("Lift.jur", RecordBytes(3));
+    JOURNAL journal;
+    journal.Open("Lift.jur");
+    journal.Limit = 2;
+    JOURNALREC rec = MakeRecord("Лифт", 3);
+    ASSERT_TRUE(journal.Add(rec, 14, nullptr));
+    ASSERT_EQ(Dir.Read(FirstArchive), RecordBytes(2));
+    // As left by a crash just before the archiving's own note was removed: the journal is no longer the
+    // file it names.
+    Dir.Write("Lift.jur.arc", "Archiv\\2024_05_17 10_30.jur\n640\n1\n");
+    JOURNAL again;
+    again.Open("Lift.jur");
+    EXPECT_EQ(Dir.Read(FirstArchive), RecordBytes(2));
+    EXPECT_EQ(Dir.Read("Lift.jur"), RecordBytes(2, 2));
+    EXPECT_FALSE(Dir.Exists("Lift.jur.arc"));
+}
+
+// A read error while the rest of the journal is copied leaves the journal and takes the archive back.
+TEST_F(JournalArchive, AReadErrorDuringArchivingKeepsTheJournal) {
+    Dir.Write("Lift.jur", RecordBytes(7));
+    JOURNAL journal;
+    journal.Open("Lift.jur");
+    journal.Limit = 4;
+    InjectReadFault(Dir.File("Lift.jur"), 5 * JOURNALREC_SIZE);
+    JOURNALREC rec = MakeRecord("Лифт", 7);
+    EXPECT_TRUE(journal.Add(rec, 14, nullptr));
+    ClearReadFault();
+    EXPECT_EQ(Dir.Read("Lift.jur"), RecordBytes(8));
+    EXPECT_FALSE(Dir.Exists(FirstArchive));
+    EXPECT_FALSE(Dir.Exists("jur###.tmp"));
+    EXPECT_FALSE(Dir.Exists("Lift.jur.arc"));
 }

@@ -1,5 +1,6 @@
 // Reading, counting and deleting records of a journal file by its path.
 #include "journal/journal_files.h"
+#include "platform/fd_io.h"
 #include "tests/journal/journal_fixture.h"
 
 #include <filesystem>
@@ -54,6 +55,19 @@ TEST_F(JournalFiles, DeleteRecordRewritesWithoutIt) {
     for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
         files += entry.path().filename() != "Kavlo.log";
     EXPECT_EQ(files, 1);
+}
+
+// A read that fails on the way is no end of the file: the scan says so and a deletion keeps the file.
+TEST_F(JournalFiles, AReadErrorOnTheWayIsReported) {
+    const std::string bytes = RecordBytes(3000);
+    Dir.Write("Lift.jur", bytes);
+    InjectReadFault(Dir.File("Lift.jur"), 2000 * JOURNALREC_SIZE);
+    int visited = 0;
+    EXPECT_FALSE(JournalForEachRecord("Lift.jur", [&](const JOURNALREC&) { return ++visited, true; }));
+    EXPECT_FALSE(JournalDeleteRecord("Lift.jur", 0));
+    ClearReadFault();
+    EXPECT_EQ(Dir.Read("Lift.jur"), bytes);
+    EXPECT_FALSE(Dir.Exists("tmpfile###.jur"));
 }
 
 TEST_F(JournalFiles, Counting) {
