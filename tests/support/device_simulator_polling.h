@@ -116,7 +116,8 @@ public:
         : Period_(OprosPeriod), Pause_(OprosPause), Fast_(Fast), Filter_(Filter), Gudok_(Gudok), Kpw_(KpwMax),
           Speak_(SpeakOpros), LiftBreak_(LiftBreakShow), NoMove_(NoMoveTime), Norvek_(NorvekEnable),
           VmEnable_(VMEnable), CalFiles_(CalFiles), BlockComplex_(BlockComplex), Repeat_(CallMORepeat),
-          ShowStop_(ShowStop) {
+          ShowStop_(ShowStop), PassengerAlarm_(PassengerAlarm), VoiceKpw_(VoiceKPW), VideoLine_(UseVideoLine),
+          ComplexTime_(BlockComplexTime) {
         OprosPeriod = 20;
         OprosPause = 0;
         NoMoveTime = 0;
@@ -137,6 +138,10 @@ public:
         BlockComplex = BlockComplex_;
         CallMORepeat = Repeat_;
         ShowStop = ShowStop_;
+        PassengerAlarm = PassengerAlarm_;
+        VoiceKPW = VoiceKpw_;
+        UseVideoLine = VideoLine_;
+        BlockComplexTime = ComplexTime_;
     }
 
 private:
@@ -148,5 +153,6 @@ private:
     std::int32_t LiftBreak_, NoMove_;
     bool Norvek_, VmEnable_, CalFiles_, BlockComplex_;
     std::int16_t Repeat_;
-    bool ShowStop_;
+    bool ShowStop_, PassengerAlarm_, VoiceKpw_, VideoLine_;
+    std::int32_t ComplexTime_;
 };
