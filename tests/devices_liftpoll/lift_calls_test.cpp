@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::uint8_t ControllerAnswers = 0x02;
-constexpr std::uint8_t InputsValid = 0x80;
 constexpr std::uint8_t MachineRoomInput = 0x01; // second status byte
 
 class LiftCallTest : public LiftPollTest {

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t ControllerAnswers = 0x02;
-constexpr std::uint8_t InputsValid = 0x80;
 constexpr std::uint8_t StoppedFlag = 0x01, StopButtonFlag = 0x20;
 constexpr std::uint8_t StopFault = 0x40, PassengerFault = 0x20;
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t ControllerAnswers = 0x02;
-constexpr std::uint8_t InputsValid = 0x80;
 constexpr std::uint8_t StoppedFlag = 0x01, DoorOpenFlag = 0x04, MovingFlag = 0x08, ExtendedFlag = 0x40;
 
 class HoistTest : public LiftPollTest {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint8_t ControllerAnswers = 0x02;
-constexpr std::uint8_t InputsValid = 0x80;
 constexpr std::uint8_t MachineRoomInput = 0x01;
 
 class LiftServiceTest : public LiftPollTest {
