@@ -103,9 +103,12 @@ std::int32_t ThrUpd::WordMethod(HEXFILE& hex) {
     if (!LiftController && !WriteDeviceWord(LinkSetupWord, LinkSetupValue))
         return UpdResult::CriticalWrite;
 
-    const bool restarted =
-        LiftController ? ResetLiftController(*Block) : Block->SendCommand(0, FinishCommand, FinishAttempts);
-    return restarted ? UpdResult::Success : UpdResult::CriticalWrite;
+    // The device restarts on the new page and may do so before it answers.
+    if (LiftController)
+        ResetLiftController(*Block);
+    else
+        Block->SendCommand(0, FinishCommand, FinishAttempts);
+    return UpdResult::Success;
 }
 
 std::int32_t ThrUpd::VerifyWords(HEXFILE& hex, std::uint32_t words) {

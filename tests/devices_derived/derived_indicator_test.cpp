@@ -99,8 +99,40 @@ TEST_F(IndicatorTest, SignalsOfASerialLift) {
     EXPECT_TRUE(Shows(indicator, 10));
     EXPECT_FALSE(Shows(indicator, 11));
     EXPECT_TRUE(Shows(indicator, 38)) << "byte 9";
-    EXPECT_FALSE(Shows(indicator, 36)) << "no signal";
     EXPECT_TRUE(Shows(indicator, 34));
+}
+
+// Selectors 35, 36 and 37 of a type-2 serial lift show the record's own floor correction, byte 9 and
+// exchange phase, whatever the controller answered; 39 names a byte the record leaves 0.
+TEST_F(IndicatorTest, StateBytesOfATypeTwoSerialLift) {
+    const std::shared_ptr<TGraphPoint> lift = AddBlock(0);
+    const std::shared_ptr<TGraphPoint> indicator = AddObject(9, lift);
+    lift->Attrib |= AttribBit::SerialLift;
+    TKindArea& k = lift->KindArea;
+    k.SetSerialType(2);
+    k.Adr485 = 0;
+    lift->SetSerialBuffer(std::vector<std::uint8_t>(12, 0xFF));
+    struct Case {
+        std::uint8_t Selector;
+        std::function<void()> Set;
+    };
+    const Case cases[] = {
+        {35, [&] { k.SetFloorCorr(-1); }},
+        {36, [&] { k.Adr485 = 0x12; }},
+        {37, [&] { k.ExtStatus = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Selector));
+        k.SetFloorCorr(0);
+        k.Adr485 = 0;
+        k.ExtStatus = 0;
+        EXPECT_FALSE(Shows(indicator, c.Selector)) << "the answer's bits do not count";
+        c.Set();
+        EXPECT_TRUE(Shows(indicator, c.Selector));
+    }
+    EXPECT_FALSE(Shows(indicator, 39));
+    indicator->Attrib |= AttribBit::Inverted;
+    EXPECT_TRUE(Shows(indicator, 39));
 }
 
 TEST_F(IndicatorTest, SignalsOfOtherBlocks) {

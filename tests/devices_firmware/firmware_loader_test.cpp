@@ -242,13 +242,42 @@ TEST_F(FirmwareLoader, DeviceFallingSilentHalfWayEndsTheUpdateAndFreesTheLine) {
     access.Unlock(*device);
 }
 
-TEST_F(FirmwareLoader, FinalCommandMustBeTaken) {
+// A device may restart on the final command before it answers: the read-back decides, not that answer.
+TEST_F(FirmwareLoader, TheReadBackNotTheFinalCommandDecides) {
+    const Bytes image = MakeImage(1024, 0x3905, 'S');
     Block([](SimDevice& d) {
         d.Firmware.Enable(160);
         d.Firmware.RefuseFinish = true;
     });
-    EXPECT_EQ(Run(MakeImage(1024, 0x3905, 'S'), false, true, true), UpdResult::WriteFlashFailed);
-    ExpectEnded(UpdResult::WriteFlashFailed);
+    EXPECT_EQ(Run(image, false, true, true), UpdResult::Success);
+    ExpectEnded(UpdResult::Success);
+    EXPECT_GE(RequestsWith("X 11 F7 00"), 1);
+    const Bytes sent = WithHeader(image);
+    EXPECT_TRUE(std::equal(sent.begin() + 512, sent.end(), Device().Firmware.Flash.begin() + 512));
+
+    Block([](SimDevice& d) {
+        d.Status = 1; // back after its restart
+        d.Firmware.Enable(160);
+        d.Firmware.RefuseFinish = true;
+        d.Firmware.BadCells = {700};
+    });
+    sim.ClearRequests();
+    EXPECT_EQ(Run(image, false, true, true), UpdResult::LowByteMismatch);
+    EXPECT_EQ(RequestsWith("X 11 F7"), 0) << "a bad image is not stored";
+
+    // The word method: the link controller restarts on its new page before it answers.
+    Block([&](SimDevice& d) {
+        d.Status = 1;
+        d.Words.clear();
+        d.Firmware.Enable(90);
+        d.Firmware.RefuseFinish = true;
+        d.Words[1] = 0x120A;
+        d.Words[3] = 0x3905;
+        for (std::uint16_t w = 5; w < 512; ++w) // nothing left to write: no write pauses
+            d.Words[static_cast<std::uint16_t>(0x1000 + w)] = WordAt(image, w);
+    });
+    EXPECT_EQ(Run(image, false, true, true), UpdResult::Success);
+    EXPECT_EQ(Device().Words.at(1), 0x160A);
 }
 
 TEST_F(FirmwareLoader, OtherKindsUseTheirProtocolAndVerifyToo) {
@@ -396,11 +425,21 @@ TEST_F(FirmwareLoader, LiftControllerBehindNewerLinkControllerTakesTheImageAsSer
         d.Firmware.BadCells = {700};
     });
     EXPECT_EQ(Run(image, true, false, false), UpdResult::LiftExchangeFailed);
+
+    // The lift controller restarts on the first end marker: it brings nothing back and answers no more.
     Block([](SimDevice& d) {
         d.Firmware.Enable(160);
-        d.Firmware.BadCells = {1023}; // the last byte, brought back by the end marker
+        d.Firmware.EndMarkersAnswered = 1;
     });
-    EXPECT_EQ(Run(image, true, false, false), UpdResult::LiftExchangeFailed);
+    EXPECT_EQ(Run(image, true, false, false), UpdResult::Success);
+    EXPECT_TRUE(std::equal(sent.begin() + 512, sent.end(), Device().Firmware.LiftFlash.begin() + 512));
+    // Silent at the first end marker: the end of the transfer was not taken.
+    Block([](SimDevice& d) {
+        d.Status = 1; // back after its restart
+        d.Firmware.Enable(160);
+        d.Firmware.EndMarkersAnswered = 0;
+    });
+    EXPECT_EQ(Run(image, true, false, false), UpdResult::WriteFlashFailed);
 }
 
 TEST_F(FirmwareLoader, BadFilesNeverReachTheLine) {

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// The second status byte of a lift block's answer.
+inline constexpr std::uint8_t ControllerAnswers = 0x02; // the lift controller answered the block
+inline constexpr std::uint8_t InputsValid = 0x80;       // the inputs are valid
+
 class LiftPollTest : public ::testing::Test {
 protected:
     static constexpr int ComNumber = 12;

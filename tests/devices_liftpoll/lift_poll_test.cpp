@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t ControllerAnswers = 0x02; // second status byte: the lift controller answered
-constexpr std::uint8_t InputsValid = 0x80;       // second status byte: the inputs are valid
 constexpr std::uint8_t Stopped = 0x01, DoorOpenSignal = 0x04;
 
 } // namespace

@@ -114,3 +114,12 @@ TEST_F(InputTableTest, ALiftModeNeverOverwritesTheSerialType) {
     EXPECT_EQ(SerialType(), SerialLiftType::Mpb1);
     EXPECT_EQ(point->KindArea.Adr485, ControllerAt);
 }
+
+// A lift with an input table has service register 46 set to 85.
+TEST_F(InputTableTest, RegisterFortySixIsSetForTheInputTable) {
+    Block([](SimDevice& d) { d.ServiceRegisters[46] = 255; });
+    point->PendingReads[1] = ReadBit2::SyncRegister46;
+    EXPECT_EQ(PollOnce(), 1);
+    EXPECT_EQ(port.Sim.Snapshot().Device(0, Address).ServiceRegisters[46], 85);
+    EXPECT_EQ(point->PendingReads[1], 0);
+}

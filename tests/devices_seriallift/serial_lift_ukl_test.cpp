@@ -3,6 +3,7 @@
 #include "tests/devices_seriallift/serial_lift_fixture.h"
 
 #include "core/record/point_bits.h"
+#include "core/record/point_hint.h"
 #include "devicestate/kmz_texts.h"
 
 namespace {
@@ -112,4 +113,24 @@ TEST_F(UklTest, ASilentBlockOrControllerCountsTheBlockSilent) {
     Block([](SimDevice& d) { d.Status = 0; });
     EXPECT_EQ(PollOnce(), -1);
     EXPECT_EQ(point->AnswerHistory & 3u, 0u);
+}
+
+// The state byte is kept as the controller's status: its passenger bit and the hint of a lift running
+// normally come from it.
+TEST_F(UklTest, TheStateByteIsTheControllersStatusForPassengerAndHint) {
+    constexpr std::uint8_t PassengerInCar = 0x40;
+    point->Attrib |= AttribBit::PassengerSensor;
+    point->Sound = 1;
+    struct Case {
+        std::uint8_t State;
+        bool Passenger;
+    } cases[] = {{PassengerInCar | DoorClosed | 3, true}, {DoorClosed | 3, false}};
+    for (const Case& c : cases) {
+        Answer(c.State, 0);
+        Poll();
+        EXPECT_EQ(point->KindArea.SerialStatus, c.State);
+        point->UpdateHint(THintContext{});
+        EXPECT_EQ(point->GetHint(), "Всё в норме\nЭтаж 3") << int(c.State);
+        EXPECT_EQ(NewBit(StateBit::Passenger), c.Passenger) << int(c.State);
+    }
 }

@@ -112,6 +112,9 @@ std::uint8_t SimDevice::ServiceByte(std::uint8_t byte) {
     case 0:
         if (TakesOperand(byte))
             s.Operand = byte;
+        // A register number on its own is a pipelined read: the next step brings the register.
+        if (byte < 0xF0)
+            return ServiceRegisters[byte];
         return byte;
     case 0xF0:
         s.Register = byte;

@@ -80,9 +80,9 @@ struct SimDevice {
     std::map<std::uint8_t, std::vector<std::uint8_t>> Data;
 
     // The lift controller's commands, unless Commands, CommandParams or Sequences answer them:
-    // 19 starts the service dialogue and 20, 21 carry its bytes (registers read and written, relays in
-    // register 45, the memory dump, words); 100 reads and 101 writes a configuration byte; 120, 121 read and
-    // 122, 123 write a word.
+    // 19 starts the service dialogue and 20, 21 carry its bytes (registers read and written, a register
+    // number on its own read in the pipelined way, relays in register 45, the memory dump, words); 100 reads
+    // and 101 writes a configuration byte; 120, 121 read and 122, 123 write a word.
     std::array<std::uint8_t, 256> ServiceRegisters{};
     std::map<std::uint16_t, std::uint16_t> Words; // 0 where not set
     std::array<std::uint8_t, 256> Config{};

@@ -48,7 +48,7 @@ std::optional<SimWord> SimFirmware::Reply(SimDevice& device, std::uint8_t comman
 
     if (command == SyncCommand || command == StepCommandA || command == StepCommandB) {
         if (TransferOn_ && command != SyncCommand)
-            return Transfer(command, parameter);
+            return Transfer(device, command, parameter);
         Watch(command, parameter);
         return std::nullopt;
     }
@@ -127,11 +127,11 @@ void SimFirmware::Watch(std::uint8_t command, std::uint8_t byte) {
     }
 }
 
-std::optional<SimWord> SimFirmware::Transfer(std::uint8_t command, std::uint8_t byte) {
+std::optional<SimWord> SimFirmware::Transfer(SimDevice& device, std::uint8_t command, std::uint8_t byte) {
     if (command == LastStepCommand_)
         return WordOf(LastStepAnswer_);
     LastStepCommand_ = command;
-    const SimWord answer{1, Pending_};
+    SimWord answer{1, Pending_};
     if (ExpectData_) {
         std::uint8_t value = byte;
         if (std::find(BadCells.begin(), BadCells.end(), LiftAddress_) != BadCells.end())
@@ -146,7 +146,14 @@ std::optional<SimWord> SimFirmware::Transfer(std::uint8_t command, std::uint8_t 
         Pending_ = byte;
     } else if (byte == TransferEnd) {
         Pending_ = byte;
-        if (++Ends_ == 2) {
+        ++Ends_;
+        if (Ends_ > EndMarkersAnswered) {
+            device.Status = 0; // restarted
+            return SimWord{};
+        }
+        if (Ends_ == EndMarkersAnswered && Ends_ < 2)
+            answer.Low = 0; // restarting: nothing brought back
+        if (Ends_ == 2) {
             TransferOn_ = false;
             ++TransferEnds;
             Steps_.clear();

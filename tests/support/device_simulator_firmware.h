@@ -33,6 +33,9 @@ struct SimFirmware {
     // Flash addresses whose byte is stored with its bits flipped.
     std::vector<std::uint32_t> BadCells;
     bool RefuseFinish = false; // 247 is not answered
+    // End markers of the transfer that the lift controller answers before it restarts and falls silent; the
+    // marker it restarts on is answered with nothing brought back (0).
+    int EndMarkersAnswered = 2;
 
     // Makes a device with loaders of this version, empty memories and no faults.
     void Enable(std::uint16_t version);
@@ -42,7 +45,7 @@ struct SimFirmware {
     std::optional<SimWord> Reply(SimDevice& device, std::uint8_t command, std::uint8_t parameter);
 
 private:
-    std::optional<SimWord> Transfer(std::uint8_t command, std::uint8_t byte);
+    std::optional<SimWord> Transfer(SimDevice& device, std::uint8_t command, std::uint8_t byte);
     void Watch(std::uint8_t command, std::uint8_t byte);
 
     // Byte loader.

@@ -1,6 +1,7 @@
 // Numbered signals of access blocks, sensor concentrators and lift blocks.
 #include "devices/polls/derived/derived_status_bits.h"
 
+#include "core/record/device_kinds.h"
 #include "core/record/graph_point.h"
 #include "core/record/point_bits.h"
 
@@ -16,6 +17,22 @@ bool Bit(std::uint32_t value, int n) {
 
 bool IsSerialType(const TGraphPoint& block, std::uint8_t type) {
     return IsSerialLift(block) && block.KindArea.GetSerialType() == type;
+}
+
+// The byte of the record's kind data that an input selector of a type-2 serial lift names, if any.
+std::optional<std::size_t> SerialLiftStateByte(int n) {
+    switch (n) {
+    case 35:
+        return 11;
+    case 36:
+        return 9;
+    case 37:
+        return 13;
+    case 39:
+        return 10;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The block's poll reads the optional value afresh on its next poll.
@@ -152,9 +169,10 @@ bool LiftBlockSignal(TGraphPoint& block, int n) {
 bool SerialLiftInputBit(const TGraphPoint& block, int n) {
     if (n < 0 || n > 63)
         return false;
-    // Selectors 35, 36, 37 and 39 name state bytes of the record in the control program, not signals.
-    if (n == 35 || n == 36 || n == 37 || n == 39)
-        return false;
+    // Selectors 35, 36, 37 and 39 are state bytes of the record itself (floor correction, answer length,
+    // exchange phase, data-block address): on while not 0.
+    if (const auto byte = SerialLiftStateByte(n))
+        return block.KindArea.Byte(KindLiftBlock, *byte) != 0;
     std::uint8_t value = 0;
     if (n == SerialAnswerByteSelector)
         return block.ReadSerialBuffer(SerialAnswerByte, value) && value != 0;

@@ -13,5 +13,6 @@ bool ConcentratorBit(const TGraphPoint& block, int n);
 // asks the block's poll for a fresh value (PendingReads).
 bool LiftBlockSignal(TGraphPoint& block, int n);
 // Input bit n (0..63) of a serial lift of type 2 from the controller's last answer: bit n mod 8 of byte
-// n / 8; selector 38 is byte 9 of the answer; 35, 36, 37 and 39 are no signals. False without an answer.
+// n / 8; selector 38 is byte 9 of the answer (false without an answer); 35, 36, 37 and 39 are the record's
+// own state bytes 11, 9, 13 and 10 of its kind data, on while not 0.
 bool SerialLiftInputBit(const TGraphPoint& block, int n);

@@ -131,6 +131,7 @@ int PollSerialType0(ComThread& thread) {
         return -1;
     }
     const std::uint8_t s = block.AnswerLow;
+    k.SerialStatus = s;
     std::uint8_t c = block.AnswerHigh;
     if (c == UklNoLink && (k.GetKmzOhrana() & 0x07) != 0)
         c = UklNoAnswer;
