@@ -151,7 +151,7 @@ TEST_P(ConverterTunnel, AStaleAnswerIsSkippedAndALateOneStillTaken) {
     sim.SetNetFault(NetFault::Stale, 1, 0, ConverterRead);
     ExpectRecovered();
     // Later than one attempt's wait, within the four.
-    sim.SetNetFault(NetFault::Late, 1, TRemoteCOM::AnswerWaitMs + 300, ConverterRead);
+    sim.SetNetFault(NetFault::Late, 1, TRemoteCOM::DefaultAnswerWaitMs + 300, ConverterRead);
     ExpectRecovered();
 }
 
@@ -161,7 +161,7 @@ TEST_P(ConverterTunnel, AShortDatagramEndsTheRequestAtOnce) {
     EXPECT_FALSE(block.Exchange());
     // Nowhere near the four attempts' 6 s.
     EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(4 * TRemoteCOM::AnswerWaitMs));
+              std::chrono::milliseconds(4 * TRemoteCOM::DefaultAnswerWaitMs));
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);
     ExpectRecovered();
 }

@@ -209,7 +209,7 @@ TEST_F(RemoteComTest, AStaleAnswerIsSkippedAndAShortDatagramEndsTheRequest) {
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(com.GetByte(byte));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(TRemoteCOM::AnswerWaitMs));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(TRemoteCOM::DefaultAnswerWaitMs));
 
     converter.SetAnswer({});
     EXPECT_TRUE(com.GetByte(byte));
