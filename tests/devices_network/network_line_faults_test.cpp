@@ -110,6 +110,40 @@ TEST_P(NetworkLineFaults, ALateAnswerIsDroppedBeforeTheNextRequest) {
     ExpectRecovered(0x22, 0x33);
 }
 
+TEST_P(NetworkLineFaults, AnAnswerLateIntoTheNextRequestIsNeverTakenForItsOwn) {
+    // The answer comes a little after the request's time-out, while the next request starts; a quiet
+    // time well beyond that lateness, so that a loaded machine does not let it slip past.
+    constexpr int TimeoutMs = 50;
+    constexpr int LateMs = 100;
+    constexpr int QuietMs = 400;
+    switch (kind) {
+    case ConverterKind:
+        ASSERT_TRUE(converter->SetTimeout(TimeoutMs));
+        serial->LateAnswerQuietMs = QuietMs;
+        break;
+    case GatewayKind:
+        block.SetGatewayTimeout(TimeoutMs);
+        break;
+    default:
+        ASSERT_TRUE(head->Port->SetTimeout(TimeoutMs));
+        head->LateAnswerQuietMs = QuietMs;
+        break;
+    }
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = TimeoutMs + LateMs; });
+    EXPECT_FALSE(block.Exchange());
+    sim.Change([](SimLineController& c) {
+        c.Device(0, 17).DelayMs = 0;
+        c.Device(0, 17).Commands[1] = {0x22, 0x33};
+    });
+    // Time for the late answer and the next one alike.
+    if (converter)
+        ASSERT_TRUE(converter->SetTimeout(ConverterTimeoutMs));
+    if (head)
+        ASSERT_TRUE(head->Port->SetTimeout(CMVM::PortTimeoutMs));
+    block.SetGatewayTimeout(5000);
+    ExpectRecovered(0x22, 0x33);
+}
+
 // The frames' checks over a real link, with the line controller misbehaving.
 class FrameLineFaults : public NetworkLineFaults {};
 

@@ -68,7 +68,9 @@ protected:
         case ConverterKind: {
             auto port = std::make_unique<TRemoteCOM>("127.0.0.1", sim.UdpPort());
             converter = port.get();
-            block.Init(kind, std::make_unique<SerialLineTransport>(std::move(port)), false);
+            auto transport = std::make_unique<SerialLineTransport>(std::move(port));
+            serial = transport.get();
+            block.Init(kind, std::move(transport), false);
             break;
         }
         case GatewayKind: {
@@ -116,6 +118,7 @@ protected:
     NetDeviceSimulator sim;
     LIFTBLOCK block;
     TRemoteCOM* converter = nullptr; // owned by the block's transport
+    SerialLineTransport* serial = nullptr;
     ZUL73GW* gateway = nullptr;
     CMVM* head = nullptr;
 };

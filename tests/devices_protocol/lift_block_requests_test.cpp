@@ -125,6 +125,30 @@ TEST_F(SimulatedLine, ALateAnswerFailsAndIsPurgedBeforeTheNextRequest) {
     EXPECT_EQ(block.AnswerLow, 0x33);
 }
 
+TEST_F(SimulatedLine, AnAnswerLateIntoTheNextRequestIsNeverTakenForItsOwn) {
+    // The answer comes a little after the time-out, while the next request starts; a quiet time well
+    // beyond that lateness, so that a loaded machine does not let it slip past.
+    constexpr int TimeoutMs = 50;
+    constexpr int LateMs = 100;
+    AddDevice(0, 17, 0x11, 0x11);
+    Select(0);
+    block.Address = 17;
+    block.RequestCommand = 1;
+    com->SetTimeout(TimeoutMs);
+    serial->LateAnswerQuietMs = 400;
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = TimeoutMs + LateMs; });
+    EXPECT_FALSE(block.Exchange());
+    EXPECT_EQ(block.Error, LineError::NoRsAnswer);
+    sim.Change([](SimLineController& c) {
+        c.Device(0, 17).DelayMs = 0;
+        c.Device(0, 17).Commands[1] = {0x22, 0x33};
+    });
+    com->SetTimeout(PortTimeoutMs);
+    ASSERT_TRUE(block.Exchange()) << block.ErrorText();
+    EXPECT_EQ(block.AnswerHigh, 0x22);
+    EXPECT_EQ(block.AnswerLow, 0x33);
+}
+
 TEST_F(SimulatedLine, ASlowDeviceWithinThePortTimeOut) {
     AddDevice(0, 17, 0x12, 0x34);
     sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 50; });

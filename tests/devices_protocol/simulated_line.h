@@ -23,7 +23,9 @@ protected:
         SetSerialDevicePath(ComNumber, sim.SlavePath());
         auto port = std::make_unique<COM>(std::make_unique<PtySerialDevice>(lines));
         com = port.get();
-        block.Init(0, std::make_unique<SerialLineTransport>(std::move(port)), false);
+        auto transport = std::make_unique<SerialLineTransport>(std::move(port));
+        serial = transport.get();
+        block.Init(0, std::move(transport), false);
     }
     ~SimulatedLine() override { ClearSerialDevicePaths(); }
 
@@ -52,4 +54,5 @@ protected:
     DeviceSimulator sim;
     LIFTBLOCK block;
     COM* com = nullptr; // owned by the block's transport
+    SerialLineTransport* serial = nullptr;
 };
