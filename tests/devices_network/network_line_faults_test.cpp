@@ -191,11 +191,9 @@ TEST_P(ConverterTunnel, AStaleAnswerIsSkippedAndALateOneStillTaken) {
 
 TEST_P(ConverterTunnel, AShortDatagramEndsTheRequestAtOnce) {
     sim.SetNetFault(NetFault::Short, 1, 0, ConverterRead);
-    const auto start = std::chrono::steady_clock::now();
+    // Waiting out the attempts would outlast the test's time limit.
+    converter->AnswerWaitMs = 600000;
     EXPECT_FALSE(block.Exchange());
-    // Nowhere near the four attempts' 6 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(4 * TRemoteCOM::DefaultAnswerWaitMs));
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);
     ExpectRecovered();
 }

@@ -1,4 +1,5 @@
 // 'X', 'Z' and 'z' requests and their retries on a serial line, answered by the device simulator.
+#include "devices/lines/zul73gw_stop_polling.h"
 #include "simulated_line.h"
 
 #include <string>
@@ -203,6 +204,18 @@ TEST_F(SimulatedLine, RetriesStopAtTheFirstSuccess) {
     EXPECT_EQ(sim.Requests(), (Requests{"Z 11 01 02"}));
     EXPECT_EQ(block.RequestCommand, 1);
     EXPECT_EQ(block.RequestParam, 2);
+}
+
+TEST_F(SimulatedLine, StoppingThePollingEndsTheRetries) {
+    AddDevice(0, 17, 0x12, 0x34);
+    Select(0);
+    block.Address = 17;
+    sim.Change([](SimLineController& c) { c.Device(0, 17).Status = 0; });
+    StopPolling = 1;
+    EXPECT_FALSE(block.SendCommand(7, 1, 3));
+    StopPolling = 0;
+    EXPECT_EQ(block.Error, LineError::NoDeviceAnswer);
+    EXPECT_EQ(sim.Requests(), (Requests{"X 11 01 07"}));
 }
 
 TEST_F(SimulatedLine, SendCommandAutoLeavesTheAnswerInTheOrderOfX) {
