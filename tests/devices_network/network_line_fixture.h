@@ -62,6 +62,8 @@ protected:
     static constexpr int ConverterPort = 3;
     // Generous, so that a loaded machine does not turn an answer into a time-out.
     static constexpr int ConverterTimeoutMs = 500;
+    // Time-outs here are the simulator's silence, never a late answer: no quiet time worth waiting.
+    static constexpr int QuietMs = 5;
 
     NetworkLine() : kind(GetParam()), sim(SimOptionsFor(GetParam())) {
         switch (kind) {
@@ -70,6 +72,7 @@ protected:
             converter = port.get();
             auto transport = std::make_unique<SerialLineTransport>(std::move(port));
             serial = transport.get();
+            serial->LateAnswerQuietMs = QuietMs;
             block.Init(kind, std::move(transport), false);
             break;
         }
@@ -83,6 +86,7 @@ protected:
             SetSerialDevicePath(ComNumber, sim.SlavePath());
             auto transport = std::make_unique<LineHeadTransport>("", 0);
             head = &transport->Head();
+            head->LateAnswerQuietMs = QuietMs;
             block.Init(kind, std::move(transport), false);
             break;
         }

@@ -110,7 +110,7 @@ TEST_F(SimulatedLine, ALateAnswerFailsAndIsPurgedBeforeTheNextRequest) {
     const int before = sim.AnswersSent();
     // Far beyond the port's time-out.
     com->SetTimeout(ShortTimeoutMs);
-    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 1500; });
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 10 * ShortTimeoutMs; });
     EXPECT_FALSE(block.Exchange());
     com->SetTimeout(PortTimeoutMs);
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);

@@ -17,7 +17,9 @@ protected:
     // Generous, so that a loaded machine does not turn an answer into a time-out; tests that only expect
     // failures wait the short time of the real port.
     static constexpr int PortTimeoutMs = 500;
-    static constexpr int ShortTimeoutMs = 100;
+    static constexpr int ShortTimeoutMs = 30;
+    // Time-outs here are the simulator's silence, never a late answer: no quiet time worth waiting.
+    static constexpr int QuietMs = 5;
 
     SimulatedLine() : lines(std::make_shared<FakeModemLines>()), sim([l = lines] { return l->Dtr(); }) {
         SetSerialDevicePath(ComNumber, sim.SlavePath());
@@ -25,6 +27,7 @@ protected:
         com = port.get();
         auto transport = std::make_unique<SerialLineTransport>(std::move(port));
         serial = transport.get();
+        serial->LateAnswerQuietMs = QuietMs;
         block.Init(0, std::move(transport), false);
     }
     ~SimulatedLine() override { ClearSerialDevicePaths(); }
