@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -127,6 +128,21 @@ std::uint32_t GetTickCount() {
 
 std::uint32_t TicksSince(std::uint32_t startTick) {
     return GetTickCount() - startTick;
+}
+
+void SleepMilliseconds(std::uint32_t milliseconds) {
+    bool fixed = false;
+    {
+        TestClockState& s = State();
+        std::lock_guard<std::mutex> guard(s.Lock);
+        fixed = s.Fixed;
+    }
+    if (fixed) {
+        AdvanceTestClock(milliseconds);
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void SetTestClock(TDateTime localNow, std::uint32_t tick) {

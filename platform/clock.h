@@ -20,6 +20,8 @@ DateTimeParts NowParts();
 std::uint32_t GetTickCount();
 // Milliseconds since a tick count taken earlier, correct over the counter's wrap.
 std::uint32_t TicksSince(std::uint32_t startTick);
+// The sleep of worker waits. With the test clock fixed it moves the clock instead and only yields.
+void SleepMilliseconds(std::uint32_t milliseconds);
 
 // Tests: fix the wall time (local) and the tick; the fixed clock moves only by AdvanceTestClock.
 void SetTestClock(TDateTime localNow, std::uint32_t tick = 0);

@@ -77,8 +77,16 @@ bool CMVM::IsOpen() {
     return (Port && Port->IsOpen()) || (Socket && Socket->IsOpen());
 }
 
+bool CMVM::NoAnswer() {
+    AnswerMissing_ = true;
+    return Fail(NoRsAnswer);
+}
+
 void CMVM::Flush() {
-    if (Port) {
+    if (Port && AnswerMissing_) {
+        AnswerMissing_ = false;
+        DiscardLateAnswer(*Port, LateAnswerQuietMs);
+    } else if (Port) {
         Port->ClearBuffers();
     } else if (Socket && Socket->IsOpen() && Socket->Available() > 0) {
         Socket->Flush();
@@ -103,7 +111,7 @@ bool CMVM::Cmd3(std::uint8_t address, std::uint8_t command, std::uint8_t data, s
         return false;
     std::array<std::uint8_t, Cmd3AnswerSize> answer{};
     if (!Port->Read(answer.data(), static_cast<int>(answer.size())))
-        return Fail(NoRsAnswer);
+        return NoAnswer();
     const Cmd3Answer checked = CheckCmd3Answer(answer, FrameId, frame[7]);
     switch (checked.Fault) {
     case FrameFault::None:
@@ -141,7 +149,7 @@ bool CMVM::Cmd4(std::uint8_t address, std::uint8_t command, int count, const std
     const std::uint8_t ks = frame.back();
     std::array<std::uint8_t, Cmd4AnswerBufferSize> answer{};
     if (!Port->Read(answer.data(), static_cast<int>(Cmd4AnswerHeadSize)))
-        return Fail(NoRsAnswer);
+        return NoAnswer();
     switch (CheckCmd4AnswerHead(std::span<const std::uint8_t>(answer.data(), Cmd4AnswerHeadSize), FrameId)) {
     case FrameFault::None:
         break;
@@ -157,7 +165,7 @@ bool CMVM::Cmd4(std::uint8_t address, std::uint8_t command, int count, const std
     }
     const std::size_t c = answer[5];
     if (!Port->Read(answer.data() + Cmd4AnswerHeadSize, static_cast<int>(c + 2)))
-        return Fail(NoRsAnswer);
+        return NoAnswer();
     const Cmd4Answer checked =
         CheckCmd4Answer(std::span<const std::uint8_t>(answer.data(), c + 8), FrameId, ks);
     if (checked.Fault == FrameFault::Checksum)

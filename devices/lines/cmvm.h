@@ -6,6 +6,7 @@
 //
 // Used by one thread at a time: the line's polling thread, or the audio thread or a window while the line
 // is held.
+#include "devices/lines/late_answer.h"
 #include "devices/transport/serial_port.h"
 #include "devices/transport/sockets_udp.h"
 
@@ -49,7 +50,8 @@ public:
     bool Open();
     bool Close();
     bool IsOpen();
-    // Drops pending input.
+    // Drops pending input; after a frame whose answer did not come whole, also what arrives within
+    // LateAnswerQuietMs.
     void Flush();
     bool Cmd3(std::uint8_t address, std::uint8_t command, std::uint8_t data, std::uint8_t repeat,
               std::uint8_t& first, std::uint8_t& second);
@@ -88,6 +90,7 @@ public:
     std::uint8_t ReceivedId = 0; // frame id of the last voice answer
     std::uint8_t RunningSum = 0; // checksum of a voice command and its answer
     std::string LocalInterface;
+    int LateAnswerQuietMs = DefaultLateAnswerQuietMs;
 
 private:
     bool Fail(int code);
@@ -97,5 +100,9 @@ private:
     // The voice command ESC, code, id, then its marker and one byte.
     bool VoiceCommand(std::uint8_t code);
     bool WaitMarker(std::uint8_t code);
+    // The answer of a frame did not come whole: its rest may still arrive.
+    bool NoAnswer();
     void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    bool AnswerMissing_ = false;
 };

@@ -5,6 +5,13 @@
 #include "devices/lines/serial_line_transport.h"
 #include "devices/lines/zul73gw_line_transport.h"
 
+#include "core/ini/fast_ini_file.h"
+#include "core/settings/settings.h"
+
+std::string LocalNetInterfaceSetting() {
+    return MainSettingsFile ? MainSettingsFile->ReadString("Setup", "LocalNetInterface", "") : std::string();
+}
+
 std::unique_ptr<LineTransport> MakeLineTransport(int kind, const std::string& host, int udpPort,
                                                  const std::string& localInterface) {
     switch (kind) {

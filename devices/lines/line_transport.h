@@ -24,6 +24,9 @@ public:
     virtual bool SetRts(bool on) = 0;
     // n of "Debug\Stream<n>.log"; 0 = no trace.
     virtual void SetTraceStream(int stream) = 0;
+    // A line whose peer tells the port to use asks for it when it has none (network I/O: the line's own
+    // thread calls it, never the one that builds the lines). True when the line has its port.
+    virtual bool FindPort() { return true; }
 
     virtual SerialLineTransport* AsSerial() { return nullptr; }
     virtual NetworkLineTransport* AsNetwork() { return nullptr; }
@@ -49,6 +52,10 @@ public:
 
     NetworkLineTransport* AsNetwork() override { return this; }
 };
+
+// [Setup] LocalNetInterface of "Lift.ini": the local address of the lines' UDP links; empty when the
+// settings are not loaded (any interface).
+std::string LocalNetInterfaceSetting();
 
 // The transport of a line kind (0..4, the key Remote of "Cmv.ini"); null for a kind without one.
 // localInterface: local address of the UDP links (the LocalNetInterface setting; empty = any interface).

@@ -1,16 +1,15 @@
 #include "devices/lines/remote_com.h"
 
 #include "devices/lines/remote_com_frames.h"
+#include "devices/lines/zul73gw_stop_polling.h"
+#include "platform/clock.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t FieldOffset = TunnelHeaderSize;
 
@@ -30,7 +29,13 @@ TRemoteCOM::TRemoteCOM(const std::string& host, int udpPort, const std::string& 
 }
 
 TRemoteCOM::~TRemoteCOM() {
-    TRemoteCOM::Close();
+    // The converter is told, but its answer is not awaited: nobody is left to read it.
+    if (TunnelOpen) {
+        std::string request = Request(TunnelCommand::Close, TunnelHeaderSize);
+        std::string answer;
+        Exchange(request, answer, TunnelShortSize, 0);
+        TunnelOpen = false;
+    }
     Udp.Close();
 }
 
@@ -52,17 +57,20 @@ bool TRemoteCOM::Exchange(std::string& request, std::string& answer, int answerS
     answer.assign(static_cast<std::size_t>(answerSize), '\0');
     if (Udp.Send(request.data(), static_cast<int>(request.size()))) {
         int left = attempts;
-        while (left > 0) {
+        // Polling is being stopped: no attempt waits any more.
+        while (left > 0 && StopPolling.load() == 0) {
             --left;
-            const auto start = Clock::now();
+            const std::uint32_t start = GetTickCount();
             bool nextAttempt = false;
             while (!nextAttempt) {
-                if (Clock::now() - start >= std::chrono::milliseconds(AnswerWaitMs)) {
+                if (StopPolling.load() != 0)
+                    break;
+                if (TicksSince(start) >= static_cast<std::uint32_t>(std::max(0, AnswerWaitMs))) {
                     Trace("PGD Att=%d", left);
                     break;
                 }
                 if (!Udp.Select(true, false, false, 1)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    SleepMilliseconds(1);
                     continue;
                 }
                 const std::uint32_t waiting = Udp.Available();

@@ -4,7 +4,7 @@
 // tunnel unchanged, byte by byte. The converter also carries the talk audio: volume and recording.
 //
 // One user thread at a time, as for COM. A silent converter costs Attempts x AnswerWaitMs per request;
-// nothing is sent again, answers to earlier requests are skipped.
+// nothing is sent again, answers to earlier requests are skipped. StopPolling ends the wait at once.
 #include "devices/transport/serial_port.h"
 #include "devices/transport/sockets_udp.h"
 
@@ -13,7 +13,7 @@
 
 class TRemoteCOM : public COM {
 public:
-    static constexpr int AnswerWaitMs = 1500; // per attempt
+    static constexpr int DefaultAnswerWaitMs = 1500; // per attempt
     static constexpr int Attempts = 4;
     static constexpr int RecordAttempts = 10;
     static constexpr int MaxHostLength = 99;
@@ -22,6 +22,7 @@ public:
 
     // Opens the socket at once from localInterface (the LocalNetInterface setting; empty = any), port 0.
     TRemoteCOM(const std::string& host, int udpPort, const std::string& localInterface = {});
+    // Sends the close of an open tunnel without waiting for its answer.
     ~TRemoteCOM() override;
 
     bool IsOpen() override;
@@ -58,6 +59,7 @@ public:
     std::string Host;
     std::int32_t UdpPort = 0;
     std::string LocalInterface; // copied at construction
+    int AnswerWaitMs = DefaultAnswerWaitMs;
 
 private:
     bool OpenSocket();

@@ -32,7 +32,11 @@ void SerialLineTransport::SetTraceStream(int stream) {
 }
 
 bool SerialLineTransport::ClearBuffers() {
-    return Port_->ClearBuffers();
+    if (!AnswerMissing_)
+        return Port_->ClearBuffers();
+    AnswerMissing_ = false;
+    DiscardLateAnswer(*Port_, LateAnswerQuietMs);
+    return Port_->IsOpen();
 }
 
 bool SerialLineTransport::SetDtr(bool on) {
@@ -46,11 +50,16 @@ bool SerialLineTransport::Write(const std::uint8_t* bytes, int count) {
 int SerialLineTransport::Read(std::uint8_t* bytes, int count) {
     if (count <= 0)
         return 0;
+    int got = 0;
     if (count == 1)
-        return Port_->GetByte(*bytes) ? 1 : 0;
-    if (Port_->Read(bytes, count))
-        return count;
-    return static_cast<int>(std::min<std::uint32_t>(Port_->BytesRead, static_cast<std::uint32_t>(count)));
+        got = Port_->GetByte(*bytes) ? 1 : 0;
+    else if (Port_->Read(bytes, count))
+        got = count;
+    else
+        got = static_cast<int>(std::min<std::uint32_t>(Port_->BytesRead, static_cast<std::uint32_t>(count)));
+    if (got < count)
+        AnswerMissing_ = true;
+    return got;
 }
 
 bool SerialLineTransport::GetRemoteVolume(std::int16_t& mic, std::int16_t& aux) {

@@ -1,6 +1,8 @@
 #pragma once
 // The serial kinds of line: the line controller's letter frames as a byte stream over a COM (a local port,
-// or a COM tunnelled over UDP). Reads wait for the port's time-outs.
+// or a COM tunnelled over UDP). Reads wait for the port's time-outs. After a read that timed out, the next
+// clearing of the buffers first waits out a late answer (DiscardLateAnswer).
+#include "devices/lines/late_answer.h"
 #include "devices/lines/line_transport.h"
 #include "devices/transport/serial_port.h"
 
@@ -21,7 +23,8 @@ public:
     void SetTraceStream(int stream) override;
     SerialLineTransport* AsSerial() override { return this; }
 
-    // Aborts writes and clears both queues.
+    // Aborts writes and clears both queues; after a read that timed out, also what arrives within
+    // LateAnswerQuietMs.
     bool ClearBuffers();
     // DTR high marks a byte as a line-select byte.
     bool SetDtr(bool on);
@@ -36,6 +39,9 @@ public:
 
     COM& Port() { return *Port_; }
 
+    int LateAnswerQuietMs = DefaultLateAnswerQuietMs;
+
 private:
     std::unique_ptr<COM> Port_;
+    bool AnswerMissing_ = false; // the last read came short: its rest may still arrive
 };

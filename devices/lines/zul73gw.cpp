@@ -3,20 +3,16 @@
 #include "devices/lines/zul73gw_frames.h"
 #include "devices/lines/zul73gw_stop_polling.h"
 #include "devices/lines/zul73gw_trace.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Fast answers are watched in 1 ms steps for this long after the send, later in 10 ms sleeps.
-constexpr auto FastWatch = std::chrono::milliseconds(64);
+constexpr int FrameIdOffset = 2; // of requests and answers alike
 
 } // namespace
 
@@ -58,6 +54,11 @@ void ZUL73GW::Drain() {
         Flush();
 }
 
+bool ZUL73GW::LateAnswer(const std::uint8_t* answer, int length, std::uint8_t id) const {
+    return length > FrameIdOffset && answer[0] == FrameEsc && answer[FrameIdOffset] != id &&
+           Unanswered_[answer[FrameIdOffset]];
+}
+
 bool ZUL73GW::Exchange(const std::uint8_t* frame, int length, std::uint8_t* answer, int size) {
     Received = 0;
     if (!frame || length <= 0) {
@@ -71,8 +72,10 @@ bool ZUL73GW::Exchange(const std::uint8_t* frame, int length, std::uint8_t* answ
         Trace("EXCH Ошибка Udp.Write outsize=%d", length);
         return Fail(SendFailed);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto sent = Clock::now();
+    const std::uint8_t id = length > FrameIdOffset ? frame[FrameIdOffset] : 0;
+    Unanswered_[id] = true;
+    SleepMilliseconds(1);
+    const std::uint32_t sent = GetTickCount();
     for (;;) {
         if (Select(true, false, false, 1)) {
             Received = static_cast<std::int32_t>(Available());
@@ -82,22 +85,28 @@ bool ZUL73GW::Exchange(const std::uint8_t* frame, int length, std::uint8_t* answ
             }
             if (Received > size)
                 Received = size;
-            if (Recv(answer, Received)) {
+            if (!Recv(answer, Received)) {
+                Drain();
+                Received = 0;
+                Trace("EXCH Ошибка чтения Udp.Read");
+                return Fail(ReadFailed);
+            }
+            // The answer of an earlier frame that timed out or failed, come late: never this frame's.
+            if (!LateAnswer(answer, Received, id)) {
+                if (Received > FrameIdOffset && answer[FrameIdOffset] == id)
+                    Unanswered_[id] = false;
                 LastError = NoError;
                 Trace("EXCH OK");
                 return true;
             }
-            Drain();
             Received = 0;
-            Trace("EXCH Ошибка чтения Udp.Read");
-            return Fail(ReadFailed);
         }
         if (StopPolling.load() != 0)
             return Fail(Stopped);
-        const auto passed = Clock::now() - sent;
-        if (passed > FastWatch)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (passed > std::chrono::milliseconds(Timeout.load())) {
+        const std::uint32_t passed = TicksSince(sent);
+        if (passed > FastWatchMs)
+            SleepMilliseconds(SlowStepMs);
+        if (passed > static_cast<std::uint32_t>(std::max(0, Timeout.load()))) {
             Trace("EXCH Закончился таймаут");
             return Fail(TimedOut);
         }

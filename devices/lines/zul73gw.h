@@ -7,6 +7,7 @@
 // (the registry lowers it while the lines stop); StopPolling ends a pending exchange at once.
 #include "devices/transport/sockets_udp.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@ class ZUL73GW : public TUDP {
 public:
     static constexpr int DefaultTimeoutMs = 1500;
     static constexpr int MaxHostLength = 31;
+    // Fast answers are watched in 1 ms steps for this long after the send, later in sleeps of SlowStepMs.
+    static constexpr std::uint32_t FastWatchMs = 64;
+    static constexpr std::uint32_t SlowStepMs = 10;
 
     // Error codes of the last frame (LastError).
     enum : int {
@@ -39,7 +43,9 @@ public:
     bool Open();
     // Drops whatever datagrams are waiting (a late answer of an earlier frame).
     void Drain();
-    // Sends the frame and takes the first answer datagram (at most size bytes) within Timeout.
+    // Sends the frame and takes the first answer datagram (at most size bytes) within Timeout. An answer
+    // that carries the id of an earlier frame still unanswered (timed out or failed) is that frame's late
+    // answer: dropped, and the wait goes on.
     bool Exchange(const std::uint8_t* frame, int length, std::uint8_t* answer, int size);
     bool Cmd3(std::uint8_t address, std::uint8_t command, std::uint8_t data, std::uint8_t repeat,
               std::uint8_t& first, std::uint8_t& second);
@@ -66,5 +72,9 @@ public:
 
 private:
     bool Fail(int code);
+    bool LateAnswer(const std::uint8_t* answer, int length, std::uint8_t id) const;
     void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Frame ids sent whose answer has not come.
+    std::array<bool, 256> Unanswered_{};
 };

@@ -14,7 +14,7 @@
 class Z73Client {
 public:
     static constexpr int DefaultPort = 4000;
-    static constexpr int ReplyWaitMs = 2000;
+    static constexpr int DefaultReplyWaitMs = 2000;
     static constexpr int DefaultConnectTimeoutMs = 2000;
     static constexpr std::size_t SdpTextLength = 31;
     struct DeferredConnect {};
@@ -54,8 +54,9 @@ public:
     std::string Host;
     int Port = DefaultPort;
     TTCPClient Tcp;
-    std::array<char, 256> Reply{}; // always keeps a NUL after the reply
-    bool Connected = false;        // the greeting came
+    std::array<char, 256> Reply{};        // always keeps a NUL after the reply
+    bool Connected = false;               // the greeting came
+    int ReplyWaitMs = DefaultReplyWaitMs; // for the greeting and every reply
 
 private:
     // Sends text + CR LF and reads the reply line; false when unconnected or nothing came.

@@ -42,3 +42,15 @@ std::string GatewayLineTransport::ErrorText() const {
 void GatewayLineTransport::SetAnswerTimeout(int ms) {
     Gateway_.Timeout = ms;
 }
+
+bool GatewayLineTransport::FindPort() {
+    if (Gateway_.UdpPort != 0)
+        return true;
+    if (Gateway_.Host.empty())
+        return false;
+    Z73Client client(Gateway_.Host, TextPort, TextConnectTimeoutMs);
+    int port = 0;
+    if (client.IsConnected() && client.GetLinePort(Gateway_.LineNumber, port))
+        Gateway_.UdpPort = port;
+    return Gateway_.UdpPort != 0;
+}

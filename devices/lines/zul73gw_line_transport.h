@@ -2,6 +2,7 @@
 // A line through the gateway (kind 2): CMD3 and CMD4 datagrams to the gateway's UDP port of this line.
 #include "devices/lines/line_transport.h"
 #include "devices/lines/zul73gw.h"
+#include "devices/lines/zul73gw_client.h"
 
 class GatewayLineTransport final : public NetworkLineTransport {
 public:
@@ -22,8 +23,13 @@ public:
     int ErrorCode() const override;
     std::string ErrorText() const override;
     void SetAnswerTimeout(int ms) override;
+    // Without a UDP port, asks the gateway's text interface (TextPort) for the port of its serial line.
+    bool FindPort() override;
 
     ZUL73GW& Gateway() { return Gateway_; }
+
+    int TextPort = Z73Client::DefaultPort;
+    int TextConnectTimeoutMs = Z73Client::DefaultConnectTimeoutMs;
 
 private:
     ZUL73GW Gateway_;

@@ -191,7 +191,7 @@ void ComThread::ReopenLine() {
     }
     if (Stopping())
         return;
-    if (Block.Open(Block.GetPortNumber())) {
+    if (Block.FindPort() && Block.Open(Block.GetPortNumber())) {
         Block.SetRts(true);
         return;
     }

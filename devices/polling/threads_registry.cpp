@@ -3,7 +3,6 @@
 #include "devices/polling/threads_registry.h"
 
 #include "core/settings/settings.h"
-#include "devices/lines/zul73gw_client.h"
 #include "devices/polling/line_config.h"
 #include "platform/codec.h"
 #include "platform/program_path.h"
@@ -127,12 +126,8 @@ void THREADS::CreateChannels() {
             continue;
         }
         RaiseMaxRay(first);
-        if (line.Remote == 2 && line.Port == 0) {
-            Z73Client gateway(line.Name, Z73Client::DefaultPort);
-            int port = 0;
-            if (gateway.IsConnected() && gateway.GetLinePort(line.ComPort, port))
-                line.Port = port;
-        }
+        // A gateway line without its UDP port asks the gateway for it from its own thread (ReopenLine):
+        // the build does no network waits.
         auto thread = std::make_shared<ComThread>(true, line.Log, line.Port, line.Name, line.Remote);
         const std::string comPort = std::to_string(line.ComPort + 1);
         switch (line.Remote) {

@@ -9,7 +9,7 @@ LIFTBLOCK::LIFTBLOCK() = default;
 LIFTBLOCK::~LIFTBLOCK() = default;
 
 void LIFTBLOCK::Init(int kind, const std::string& host, int udpPort, bool debug) {
-    Init(kind, MakeLineTransport(kind, host, udpPort), debug);
+    Init(kind, MakeLineTransport(kind, host, udpPort, LocalNetInterfaceSetting()), debug);
 }
 
 void LIFTBLOCK::Init(int kind, std::unique_ptr<LineTransport> transport, bool debug) {
@@ -39,6 +39,10 @@ void LIFTBLOCK::SetChannelIndex(int index) {
 bool LIFTBLOCK::Open(int port) {
     Port = port;
     return Transport_ && Transport_->Open(port);
+}
+
+bool LIFTBLOCK::FindPort() {
+    return Transport_ && Transport_->FindPort();
 }
 
 bool LIFTBLOCK::IsOpen() {

@@ -40,6 +40,8 @@ public:
     // With debug on, the transport traces to "Debug\Stream<index + 1>.log".
     void SetChannelIndex(int index);
     bool Open(int port);
+    // A gateway line without its UDP port asks the gateway for it (the line's own thread, before Open).
+    bool FindPort();
     bool IsOpen();
     void Purge();
     bool SetRts(bool on);

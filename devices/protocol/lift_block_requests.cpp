@@ -3,6 +3,7 @@
 #include "devices/protocol/lift_block.h"
 
 #include "devices/lines/serial_line_transport.h"
+#include "devices/lines/zul73gw_stop_polling.h"
 #include "devices/protocol/lift_block_frames.h"
 
 #include <algorithm>
@@ -149,6 +150,9 @@ bool LIFTBLOCK::SendWithRetries(std::uint8_t parameter, std::uint8_t command, st
         return ok;
     }
     for (int i = 0; i < count; ++i) {
+        // Polling is being stopped: no further try.
+        if (i > 0 && StopPolling.load() != 0)
+            break;
         RequestCommand = command;
         RequestParam = parameter;
         if (z ? ExchangeZ() : Exchange())

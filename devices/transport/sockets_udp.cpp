@@ -221,7 +221,7 @@ int TUDP::Flush() {
         return 0;
     int receives = 0;
     std::vector<char> scrap;
-    while (WaitSocket(Socket, true, false, false, 0) > 0) {
+    while (receives < FlushLimit && WaitSocket(Socket, true, false, false, 0) > 0) {
         std::uint32_t waiting = 0;
         SocketBytesWaiting(Socket, waiting);
         scrap.resize(waiting == 0 ? 1 : waiting);

@@ -38,8 +38,12 @@ public:
     virtual std::uint32_t Available();
     // True when the socket is ready for the asked directions within timeoutMs; error 1 when the wait failed.
     bool Select(bool read, bool write, bool error, int timeoutMs);
-    // Drops every datagram waiting; returns the number dropped, BytesFlushed their bytes.
+    // Drops the datagrams waiting, at most FlushLimit of them (a peer that keeps sending cannot hold the
+    // caller); returns the number dropped, BytesFlushed their bytes.
     virtual int Flush();
+
+    static constexpr int DefaultFlushLimit = 256;
+    int FlushLimit = DefaultFlushLimit;
 
     int Socket = -1; // -1 = none
     bool Opened = false;

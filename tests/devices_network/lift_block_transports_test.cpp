@@ -1,6 +1,9 @@
 // The requests of a line (selection, status request, command, data exchange) over the converter, the
 // gateway and the network line head, each against the device simulator.
+#include "core/ini/fast_ini_file.h"
+#include "core/settings/settings.h"
 #include "network_line_fixture.h"
+#include "tests/support/temp_folder.h"
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetworkLine, ::testing::Values(ConverterKind, GatewayKind, HeadKind),
                          KindName);
@@ -134,4 +137,80 @@ TEST_P(NetworkLine, TheLineKindMakesItsTransport) {
     EXPECT_TRUE(made.IsOpen());
     EXPECT_EQ(made.GetVersionMajor(), 3);
     EXPECT_EQ(made.Error, LineError::None);
+}
+
+// [Setup] LocalNetInterface, as "Lift.ini" holds it while the lines are made.
+class LocalInterfaceSetting {
+public:
+    explicit LocalInterfaceSetting(const std::string& address)
+        : Old_(MainSettingsFile), Ini_(Folder_.Path() + "/Lift.ini", true) {
+        Ini_.WriteString("Setup", "LocalNetInterface", address);
+        MainSettingsFile = &Ini_;
+    }
+    ~LocalInterfaceSetting() { MainSettingsFile = Old_; }
+
+private:
+    TFastIniFile* Old_;
+    TempFolder Folder_;
+    TFastIniFile Ini_;
+};
+
+TEST(LineUdpLinks, BindToTheLocalInterfaceSetting) {
+    // Converter, gateway and the line head over UDP: a line made from its kind binds its socket to the
+    // setting; an address of no interface here cannot be bound.
+    for (int kind : {ConverterKind, GatewayKind, 4}) {
+        NetDeviceSimulator sim(SimOptionsFor(kind == 4 ? GatewayKind : kind));
+        {
+            LocalInterfaceSetting setting("192.0.2.1"); // TEST-NET-1: no interface of this machine
+            LIFTBLOCK made;
+            made.Init(kind, "127.0.0.1", sim.UdpPort(), false);
+            EXPECT_FALSE(made.Open(0)) << kind;
+        }
+        LocalInterfaceSetting setting("127.0.0.2");
+        LIFTBLOCK made;
+        made.Init(kind, "127.0.0.1", sim.UdpPort(), false);
+        EXPECT_TRUE(made.Open(0)) << kind;
+    }
+    // The converter and the gateway answer from there.
+    for (int kind : {ConverterKind, GatewayKind}) {
+        NetDeviceSimulator sim(SimOptionsFor(kind));
+        sim.Change([](SimLineController& c) { c.Device(0, 17).Commands[1] = {0x12, 0x34}; });
+        LocalInterfaceSetting setting("127.0.0.2");
+        LIFTBLOCK made;
+        made.Init(kind, "127.0.0.1", sim.UdpPort(), false);
+        ASSERT_TRUE(made.Open(kind == ConverterKind ? 3 : 0)) << kind;
+        ASSERT_TRUE(made.SelectRay(0));
+        made.Address = 17;
+        made.RequestCommand = 1;
+        ASSERT_TRUE(made.Exchange()) << kind << " " << made.ErrorText();
+        EXPECT_EQ(made.AnswerLow, 0x34);
+    }
+}
+
+TEST(GatewayLineWithoutPort, AsksTheGatewayForItOnItsOwnThreadBeforeOpening) {
+    NetSimOptions options = SimOptionsFor(GatewayKind);
+    options.GatewayLines = 3;
+    NetDeviceSimulator sim(options);
+    sim.Change([](SimLineController& c) { c.Device(2, 17).Commands[1] = {0x12, 0x34}; });
+    auto owned = std::make_unique<GatewayLineTransport>("127.0.0.1", 0);
+    GatewayLineTransport* transport = owned.get();
+    transport->TextPort = sim.TextPort();
+    LIFTBLOCK line;
+    line.Init(GatewayKind, std::move(owned), false);
+    // Opening does no network wait: without its port the line stays closed.
+    EXPECT_FALSE(line.Open(2));
+    EXPECT_EQ(line.GetPortNumber(), 2);
+    ASSERT_TRUE(line.FindPort());
+    EXPECT_EQ(transport->Gateway().UdpPort, sim.UdpPort(2));
+    ASSERT_TRUE(line.Open(line.GetPortNumber()));
+    line.Address = 17;
+    line.RequestCommand = 1;
+    ASSERT_TRUE(line.Exchange()) << line.ErrorText();
+    EXPECT_EQ(line.AnswerLow, 0x34);
+
+    // A gateway whose text interface is not there leaves the line without its port.
+    GatewayLineTransport nowhere("127.0.0.1", 0);
+    nowhere.TextPort = UnusedTcpPort();
+    EXPECT_FALSE(nowhere.FindPort());
+    EXPECT_FALSE(nowhere.Open(0));
 }

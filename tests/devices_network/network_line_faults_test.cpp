@@ -29,13 +29,35 @@ template <class F> bool WaitUntil(F&& done) {
 class NetworkLineFaults : public NetworkLine {
 protected:
     static constexpr int GatewayTimeoutMs = 300;
+    // The converter's wait per attempt: its answers come at once, a lost one costs four of these.
+    static constexpr int ConverterAnswerWaitMs = 150;
+    // The time-out of a request that is meant to time out.
+    static constexpr int ShortTimeoutMs = 50;
 
     void SetUp() override {
         NetworkLine::SetUp();
         block.SetGatewayTimeout(GatewayTimeoutMs);
+        if (converter)
+            converter->AnswerWaitMs = ConverterAnswerWaitMs;
         AddDevice(0, 17, 0x12, 0x34);
         Select(0);
         Target();
+    }
+
+    // Requests meant to time out: the converter's read, the gateway's answer, the line head's port.
+    void SetShortTimeouts() {
+        if (converter)
+            ASSERT_TRUE(converter->SetTimeout(ShortTimeoutMs));
+        if (head)
+            ASSERT_TRUE(head->Port->SetTimeout(ShortTimeoutMs));
+        block.SetGatewayTimeout(ShortTimeoutMs);
+    }
+    void RestoreTimeouts() {
+        if (converter)
+            ASSERT_TRUE(converter->SetTimeout(ConverterTimeoutMs));
+        if (head)
+            ASSERT_TRUE(head->Port->SetTimeout(CMVM::PortTimeoutMs));
+        block.SetGatewayTimeout(GatewayTimeoutMs);
     }
 
     // The next request succeeds and carries the device's current answer.
@@ -58,9 +80,11 @@ TEST_P(NetworkLineFaults, ALostAnswer) {
                                  {LineError::NoDeviceAnswer, "Нет ответа по RS-232"}};
     // The converter waits its four attempts for the lost datagram, then gives up.
     sim.SetNetFault(NetFault::Lost, 1, 0, ConverterRead);
+    SetShortTimeouts();
     EXPECT_FALSE(block.Exchange());
     EXPECT_EQ(block.Error, expected[kind - 1].Error);
     EXPECT_EQ(block.ErrorText(), expected[kind - 1].Text);
+    RestoreTimeouts();
     ExpectRecovered();
 }
 
@@ -82,10 +106,10 @@ TEST_P(NetworkLineFaults, ALateAnswerIsDroppedBeforeTheNextRequest) {
     const Expected expected[] = {{LineError::NoRsAnswer, "Нет RS ответа"},
                                  {LineError::GatewayFailed, "Таймаут"},
                                  {LineError::NoDeviceAnswer, "Нет ответа по RS-232"}};
-    // Well beyond the converter's read time-out (500 ms), the gateway's (300 ms) and the line head's port
-    // time-out (500 ms).
+    // Well beyond the converter's read time-out, the gateway's and the line head's port time-out.
+    SetShortTimeouts();
     const int before = sim.AnswersSent();
-    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 1500; });
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 3 * ShortTimeoutMs; });
     EXPECT_FALSE(block.Exchange());
     EXPECT_EQ(block.Error, expected[kind - 1].Error);
     EXPECT_EQ(block.ErrorText(), expected[kind - 1].Text);
@@ -107,6 +131,28 @@ TEST_P(NetworkLineFaults, ALateAnswerIsDroppedBeforeTheNextRequest) {
         c.Device(0, 17).DelayMs = 0;
         c.Device(0, 17).Commands[1] = {0x22, 0x33};
     });
+    RestoreTimeouts();
+    ExpectRecovered(0x22, 0x33);
+}
+
+TEST_P(NetworkLineFaults, AnAnswerLateIntoTheNextRequestIsNeverTakenForItsOwn) {
+    // The answer comes a little after the request's time-out, while the next request starts; a quiet
+    // time well beyond that lateness, so that a loaded machine does not let it slip past.
+    constexpr int LateMs = 100;
+    SetShortTimeouts();
+    if (serial)
+        serial->LateAnswerQuietMs = 400;
+    if (head)
+        head->LateAnswerQuietMs = 400;
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = ShortTimeoutMs + LateMs; });
+    EXPECT_FALSE(block.Exchange());
+    sim.Change([](SimLineController& c) {
+        c.Device(0, 17).DelayMs = 0;
+        c.Device(0, 17).Commands[1] = {0x22, 0x33};
+    });
+    // Time for the late answer and the next one alike.
+    RestoreTimeouts();
+    block.SetGatewayTimeout(5000);
     ExpectRecovered(0x22, 0x33);
 }
 
@@ -126,6 +172,7 @@ TEST_P(FrameLineFaults, LineControllerFaultsGiveTheFrameErrors) {
         {SimFault::WrongValue, ZUL73GW::BadChecksum, CMVM::BadChecksum}, // byte 1 counts in the checksum
         {SimFault::Truncate, ZUL73GW::BadChecksum, CMVM::NoRsAnswer},    // the checksum byte missing
     };
+    SetShortTimeouts();
     for (const Case& c : cases) {
         sim.Change([&](SimLineController& s) { s.Fault = c.Fault; });
         EXPECT_FALSE(block.Exchange()) << static_cast<int>(c.Fault);
@@ -138,6 +185,7 @@ TEST_P(FrameLineFaults, LineControllerFaultsGiveTheFrameErrors) {
         }
     }
     sim.Change([](SimLineController& s) { s.Fault = SimFault::None; });
+    RestoreTimeouts();
     ExpectRecovered();
 }
 
@@ -151,17 +199,15 @@ TEST_P(ConverterTunnel, AStaleAnswerIsSkippedAndALateOneStillTaken) {
     sim.SetNetFault(NetFault::Stale, 1, 0, ConverterRead);
     ExpectRecovered();
     // Later than one attempt's wait, within the four.
-    sim.SetNetFault(NetFault::Late, 1, TRemoteCOM::AnswerWaitMs + 300, ConverterRead);
+    sim.SetNetFault(NetFault::Late, 1, ConverterAnswerWaitMs + ConverterAnswerWaitMs / 2, ConverterRead);
     ExpectRecovered();
 }
 
 TEST_P(ConverterTunnel, AShortDatagramEndsTheRequestAtOnce) {
     sim.SetNetFault(NetFault::Short, 1, 0, ConverterRead);
-    const auto start = std::chrono::steady_clock::now();
+    // Waiting out the attempts would outlast the test's time limit.
+    converter->AnswerWaitMs = 600000;
     EXPECT_FALSE(block.Exchange());
-    // Nowhere near the four attempts' 6 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(4 * TRemoteCOM::AnswerWaitMs));
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);
     ExpectRecovered();
 }

@@ -62,13 +62,18 @@ protected:
     static constexpr int ConverterPort = 3;
     // Generous, so that a loaded machine does not turn an answer into a time-out.
     static constexpr int ConverterTimeoutMs = 500;
+    // Time-outs here are the simulator's silence, never a late answer: no quiet time worth waiting.
+    static constexpr int QuietMs = 5;
 
     NetworkLine() : kind(GetParam()), sim(SimOptionsFor(GetParam())) {
         switch (kind) {
         case ConverterKind: {
             auto port = std::make_unique<TRemoteCOM>("127.0.0.1", sim.UdpPort());
             converter = port.get();
-            block.Init(kind, std::make_unique<SerialLineTransport>(std::move(port)), false);
+            auto transport = std::make_unique<SerialLineTransport>(std::move(port));
+            serial = transport.get();
+            serial->LateAnswerQuietMs = QuietMs;
+            block.Init(kind, std::move(transport), false);
             break;
         }
         case GatewayKind: {
@@ -81,6 +86,7 @@ protected:
             SetSerialDevicePath(ComNumber, sim.SlavePath());
             auto transport = std::make_unique<LineHeadTransport>("", 0);
             head = &transport->Head();
+            head->LateAnswerQuietMs = QuietMs;
             block.Init(kind, std::move(transport), false);
             break;
         }
@@ -116,6 +122,7 @@ protected:
     NetDeviceSimulator sim;
     LIFTBLOCK block;
     TRemoteCOM* converter = nullptr; // owned by the block's transport
+    SerialLineTransport* serial = nullptr;
     ZUL73GW* gateway = nullptr;
     CMVM* head = nullptr;
 };

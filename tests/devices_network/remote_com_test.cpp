@@ -1,14 +1,17 @@
 // The serial tunnel's datagrams, byte for byte, against a scripted converter on UDP loopback.
 #include "devices/lines/remote_com.h"
 #include "devices/lines/remote_com_frames.h"
+#include "devices/lines/zul73gw_stop_polling.h"
 #include "tests/support/loopback_peers.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,6 +95,15 @@ public:
     void Clear() {
         std::lock_guard<std::mutex> lock(Lock);
         Seen.clear();
+    }
+    // Waits until count requests came (they cross loopback a moment after the send).
+    bool WaitForRequests(std::size_t count) {
+        for (int i = 0; i < 1000; ++i) {
+            if (Requests().size() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
 
     UdpPeer Peer;
@@ -207,9 +219,9 @@ TEST_F(RemoteComTest, AStaleAnswerIsSkippedAndAShortDatagramEndsTheRequest) {
     converter.SetAnswer([](const TunnelHeader&, const std::string&, std::vector<std::string>) {
         return std::vector<std::string>{std::string("\x09\x00\x00", 3)};
     });
-    const auto start = std::chrono::steady_clock::now();
+    // The wait would outlast the test's time limit: the request ends at the short datagram.
+    com.AnswerWaitMs = 600000;
     EXPECT_FALSE(com.GetByte(byte));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(TRemoteCOM::AnswerWaitMs));
 
     converter.SetAnswer({});
     EXPECT_TRUE(com.GetByte(byte));
@@ -282,12 +294,50 @@ TEST(RemoteCom, TheDestructorClosesAnOpenTunnel) {
         // Opening again closes first.
         ASSERT_TRUE(com.Open());
     }
+    ASSERT_TRUE(converter.WaitForRequests(4));
     const auto r = converter.Requests();
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0][0], TunnelCommand::Open);
     EXPECT_EQ(r[1][0], TunnelCommand::Close);
     EXPECT_EQ(r[2][0], TunnelCommand::Open);
     EXPECT_EQ(r[3][0], TunnelCommand::Close);
+}
+
+TEST(RemoteCom, TheDestructorDoesNotWaitForASilentConverter) {
+    ScriptedConverter converter;
+    {
+        TRemoteCOM com("127.0.0.1", converter.Peer.Port());
+        ASSERT_TRUE(com.Open());
+        converter.SetAnswer([](const TunnelHeader&, const std::string&, std::vector<std::string>) {
+            return std::vector<std::string>{};
+        });
+        // Waiting out the attempts would outlast the test's time limit.
+        com.AnswerWaitMs = 600000;
+    }
+    ASSERT_TRUE(converter.WaitForRequests(2));
+    EXPECT_EQ(converter.Requests()[1][0], TunnelCommand::Close);
+}
+
+TEST(RemoteCom, StoppingThePollingEndsAPendingExchange) {
+    ScriptedConverter converter;
+    TRemoteCOM com("127.0.0.1", converter.Peer.Port());
+    ASSERT_TRUE(com.Open());
+    converter.SetAnswer([](const TunnelHeader&, const std::string&, std::vector<std::string>) {
+        return std::vector<std::string>{};
+    });
+    com.AnswerWaitMs = 600000;
+    std::thread stopper([&] {
+        if (converter.WaitForRequests(2))
+            StopPolling = 1;
+    });
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(com.GetByte(byte));
+    stopper.join();
+    EXPECT_EQ(StopPolling.load(), 1);
+    // While the stop stands nothing waits; sending still happens.
+    EXPECT_FALSE(com.GetByte(byte));
+    EXPECT_TRUE(converter.WaitForRequests(3));
+    StopPolling = 0;
 }
 
 TEST(RemoteCom, TracesTheExchangesIntoTheLinesStream) {

@@ -127,7 +127,9 @@ TEST(GatewayTextCommands, VoiceStatesByCode) {
 TEST(GatewayTextCommands, WithoutGreetingNothingIsSent) {
     ScriptedTextPeer peer("", {});
     {
-        Z73Client client("127.0.0.1", peer.Peer.Port());
+        Z73Client client("127.0.0.1", peer.Peer.Port(), Z73Client::Deferred);
+        client.ReplyWaitMs = 50;
+        EXPECT_FALSE(client.Connect());
         EXPECT_FALSE(client.IsConnected());
         int port = -1, state = -1, level = -1;
         std::string text;

@@ -213,6 +213,51 @@ TEST_F(GatewayTest, ALateAnswerOfAnEarlierFrameIsDroppedBeforeTheNextFrame) {
     EXPECT_EQ(second, 2);
 }
 
+TEST_F(GatewayTest, ALateAnswerArrivingAfterTheNextFrameWentOutIsDropped) {
+    std::uint8_t first = 0, second = 0;
+    gw.Timeout = 20;
+    EXPECT_FALSE(gw.Cmd3(17, 1, 0, 0x81, first, second)); // nobody answers
+    EXPECT_EQ(gw.LastError, ZUL73GW::TimedOut);
+    const std::string timedOut = peer.Requests().at(0);
+    // The gateway answers the earlier frame only now that the next one has gone out, then the next one.
+    peer.Set([&](const std::string& r) {
+        return std::vector<std::string>{Cmd3AnswerTo(timedOut, 9, 9, 0x41), Cmd3AnswerTo(r, 1, 2, 0x41)};
+    });
+    gw.Timeout = 5000;
+    ASSERT_TRUE(gw.Cmd3(17, 1, 0, 0x81, first, second)) << gw.ErrorText();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+
+    // A frame that failed on another frame's answer is still waited for: its answer is dropped later too.
+    peer.Set([](const std::string& r) {
+        std::string other = r;
+        other[2] = static_cast<char>(other[2] + 100);
+        return std::vector<std::string>{Cmd3AnswerTo(other, 1, 2, 0x41)};
+    });
+    EXPECT_FALSE(gw.Cmd3(17, 1, 0, 0x81, first, second));
+    EXPECT_EQ(gw.LastError, ZUL73GW::WrongId);
+    const std::string refused = peer.Requests().back();
+    peer.Set([&](const std::string& r) {
+        return std::vector<std::string>{Cmd3AnswerTo(refused, 9, 9, 0x41), Cmd3AnswerTo(r, 3, 4, 0x41)};
+    });
+    ASSERT_TRUE(gw.Cmd3(17, 1, 0, 0x81, first, second)) << gw.ErrorText();
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 4);
+}
+
+TEST_F(GatewayTest, LateAnswersDoNotHoldAnExchangePastItsTimeout) {
+    std::uint8_t first = 0, second = 0;
+    gw.Timeout = 20;
+    EXPECT_FALSE(gw.Cmd3(17, 1, 0, 0x81, first, second));
+    const std::string timedOut = peer.Requests().at(0);
+    // Only late answers of the earlier frame, many of them: the next frame still times out.
+    peer.Set([&](const std::string&) {
+        return std::vector<std::string>(200, Cmd3AnswerTo(timedOut, 9, 9, 0x41));
+    });
+    EXPECT_FALSE(gw.Cmd3(17, 1, 0, 0x81, first, second));
+    EXPECT_EQ(gw.LastError, ZUL73GW::TimedOut);
+}
+
 TEST_F(GatewayTest, StoppingThePollingEndsAPendingExchange) {
     gw.Timeout = 60000;
     StopPolling = 1;

@@ -99,6 +99,7 @@ TEST_F(SimulatedLine, FastBlockRead) {
 
     // A short answer fails with error 1 and leaves the caller's bytes alone.
     sim.Change([](SimLineController& c) { c.Fault = SimFault::Truncate; });
+    com->SetTimeout(ShortTimeoutMs);
     bytes = {};
     EXPECT_FALSE(block.ReadBlock(17, bytes));
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);

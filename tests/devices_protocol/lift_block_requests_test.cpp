@@ -1,4 +1,5 @@
 // 'X', 'Z' and 'z' requests and their retries on a serial line, answered by the device simulator.
+#include "devices/lines/zul73gw_stop_polling.h"
 #include "simulated_line.h"
 
 #include <string>
@@ -109,7 +110,7 @@ TEST_F(SimulatedLine, ALateAnswerFailsAndIsPurgedBeforeTheNextRequest) {
     const int before = sim.AnswersSent();
     // Far beyond the port's time-out.
     com->SetTimeout(ShortTimeoutMs);
-    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 1500; });
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = 10 * ShortTimeoutMs; });
     EXPECT_FALSE(block.Exchange());
     com->SetTimeout(PortTimeoutMs);
     EXPECT_EQ(block.Error, LineError::NoRsAnswer);
@@ -121,6 +122,30 @@ TEST_F(SimulatedLine, ALateAnswerFailsAndIsPurgedBeforeTheNextRequest) {
         c.Device(0, 17).Commands[1] = {0x22, 0x33};
     });
     ASSERT_TRUE(block.Exchange());
+    EXPECT_EQ(block.AnswerHigh, 0x22);
+    EXPECT_EQ(block.AnswerLow, 0x33);
+}
+
+TEST_F(SimulatedLine, AnAnswerLateIntoTheNextRequestIsNeverTakenForItsOwn) {
+    // The answer comes a little after the time-out, while the next request starts; a quiet time well
+    // beyond that lateness, so that a loaded machine does not let it slip past.
+    constexpr int TimeoutMs = 50;
+    constexpr int LateMs = 100;
+    AddDevice(0, 17, 0x11, 0x11);
+    Select(0);
+    block.Address = 17;
+    block.RequestCommand = 1;
+    com->SetTimeout(TimeoutMs);
+    serial->LateAnswerQuietMs = 400;
+    sim.Change([](SimLineController& c) { c.Device(0, 17).DelayMs = TimeoutMs + LateMs; });
+    EXPECT_FALSE(block.Exchange());
+    EXPECT_EQ(block.Error, LineError::NoRsAnswer);
+    sim.Change([](SimLineController& c) {
+        c.Device(0, 17).DelayMs = 0;
+        c.Device(0, 17).Commands[1] = {0x22, 0x33};
+    });
+    com->SetTimeout(PortTimeoutMs);
+    ASSERT_TRUE(block.Exchange()) << block.ErrorText();
     EXPECT_EQ(block.AnswerHigh, 0x22);
     EXPECT_EQ(block.AnswerLow, 0x33);
 }
@@ -179,6 +204,18 @@ TEST_F(SimulatedLine, RetriesStopAtTheFirstSuccess) {
     EXPECT_EQ(sim.Requests(), (Requests{"Z 11 01 02"}));
     EXPECT_EQ(block.RequestCommand, 1);
     EXPECT_EQ(block.RequestParam, 2);
+}
+
+TEST_F(SimulatedLine, StoppingThePollingEndsTheRetries) {
+    AddDevice(0, 17, 0x12, 0x34);
+    Select(0);
+    block.Address = 17;
+    sim.Change([](SimLineController& c) { c.Device(0, 17).Status = 0; });
+    StopPolling = 1;
+    EXPECT_FALSE(block.SendCommand(7, 1, 3));
+    StopPolling = 0;
+    EXPECT_EQ(block.Error, LineError::NoDeviceAnswer);
+    EXPECT_EQ(sim.Requests(), (Requests{"X 11 01 07"}));
 }
 
 TEST_F(SimulatedLine, SendCommandAutoLeavesTheAnswerInTheOrderOfX) {

@@ -42,7 +42,9 @@ TEST_F(SimulatedLine, AFailedSelectIsSentAgainNextTime) {
     EXPECT_EQ(block.CurrentLine, LIFTBLOCK::NoLine);
     EXPECT_FALSE(lines->Dtr());
     sim.Change([](SimLineController& c) { c.Fault = SimFault::Silent; });
+    com->SetTimeout(ShortTimeoutMs);
     EXPECT_FALSE(block.SelectRay(3));
+    com->SetTimeout(PortTimeoutMs);
     sim.Change([](SimLineController& c) { c.Fault = SimFault::None; });
     EXPECT_TRUE(block.SelectRay(3));
     EXPECT_EQ(sim.Requests(), (Requests{"SEL 03", "SEL 03", "SEL 03"}));
@@ -119,7 +121,9 @@ TEST_F(SimulatedLine, ASettingTheLineControllerDidNotTakeGoesAgain) {
 
     // A failed attempts value stays the default count of the requests and goes again as well.
     sim.Change([](SimLineController& c) { c.Fault = SimFault::Truncate; });
+    com->SetTimeout(ShortTimeoutMs);
     ASSERT_TRUE(block.SelectDevice(*Device(0, 17, 5, 0x40, 6)));
+    com->SetTimeout(PortTimeoutMs);
     EXPECT_EQ(block.Attempts, 6);
     sim.Change([](SimLineController& c) { c.Fault = SimFault::None; });
     sim.ClearRequests();
@@ -130,6 +134,7 @@ TEST_F(SimulatedLine, ASettingTheLineControllerDidNotTakeGoesAgain) {
 
 TEST_F(SimulatedLine, DeviceSelectionFailsOnlyWithItsLine) {
     sim.Change([](SimLineController& c) { c.Fault = SimFault::Silent; });
+    com->SetTimeout(ShortTimeoutMs);
     EXPECT_FALSE(block.SelectDevice(*Device(0, 17, 5, 0x20, 3)));
     EXPECT_EQ(sim.Requests(), (Requests{"SEL 00"}));
 }

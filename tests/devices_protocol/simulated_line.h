@@ -17,13 +17,18 @@ protected:
     // Generous, so that a loaded machine does not turn an answer into a time-out; tests that only expect
     // failures wait the short time of the real port.
     static constexpr int PortTimeoutMs = 500;
-    static constexpr int ShortTimeoutMs = 100;
+    static constexpr int ShortTimeoutMs = 30;
+    // Time-outs here are the simulator's silence, never a late answer: no quiet time worth waiting.
+    static constexpr int QuietMs = 5;
 
     SimulatedLine() : lines(std::make_shared<FakeModemLines>()), sim([l = lines] { return l->Dtr(); }) {
         SetSerialDevicePath(ComNumber, sim.SlavePath());
         auto port = std::make_unique<COM>(std::make_unique<PtySerialDevice>(lines));
         com = port.get();
-        block.Init(0, std::make_unique<SerialLineTransport>(std::move(port)), false);
+        auto transport = std::make_unique<SerialLineTransport>(std::move(port));
+        serial = transport.get();
+        serial->LateAnswerQuietMs = QuietMs;
+        block.Init(0, std::move(transport), false);
     }
     ~SimulatedLine() override { ClearSerialDevicePaths(); }
 
@@ -52,4 +57,5 @@ protected:
     DeviceSimulator sim;
     LIFTBLOCK block;
     COM* com = nullptr; // owned by the block's transport
+    SerialLineTransport* serial = nullptr;
 };

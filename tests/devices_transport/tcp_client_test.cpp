@@ -89,21 +89,17 @@ TEST(TTCPClient, ConnectGivesUpAfterItsTimeout) {
     TcpListenerPeer listener(0);
     TTCPClient fillers[4];
     for (TTCPClient& f : fillers) {
-        f.ConnectTimeout = 200;
+        f.ConnectTimeout = 20;
         f.Connect("127.0.0.1", listener.Port());
     }
     TTCPClient client;
-    client.ConnectTimeout = 300;
-    const auto start = std::chrono::steady_clock::now();
+    // Far below the system's own two minutes, which would outlast the test's time limit.
+    client.ConnectTimeout = 50;
     const bool connected = client.Connect("127.0.0.1", listener.Port());
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
     if (connected)
         GTEST_SKIP() << "this network stack accepts past a full queue";
     EXPECT_EQ(client.Error, -1);
     EXPECT_EQ(client.SocketError, ETIMEDOUT);
-    EXPECT_LT(ms, 10000); // far below the system's own two minutes; a safety net, not a timing goal
 }
 
 TEST(TTCPClient, PeerClosesMidRead) {

@@ -152,6 +152,20 @@ TEST(TUDP, FlushDropsEveryWaitingDatagram) {
     EXPECT_FALSE(udp.Select(true, false, false, 0));
 }
 
+TEST(TUDP, FlushStopsAtItsLimit) {
+    UdpPeer peer;
+    TUDP udp;
+    ASSERT_TRUE(udp.Open("127.0.0.1", 0, "127.0.0.1", peer.Port()));
+    udp.FlushLimit = 3;
+    // Loopback queues a datagram within the sender's call.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(peer.SendTo(LocalPort(udp), "x"));
+    EXPECT_EQ(udp.Flush(), 3);
+    EXPECT_EQ(udp.BytesFlushed, 3);
+    EXPECT_EQ(udp.Flush(), 2);
+    EXPECT_EQ(udp.Flush(), 0);
+}
+
 TEST(TUDP, OpenFailures) {
     UdpPeer peer;
     TUDP udp;
