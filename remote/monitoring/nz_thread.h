@@ -55,6 +55,9 @@ public:
 
     // Length of one second of TestConnect and StatPeriod, in milliseconds (tests shorten it).
     std::atomic<std::uint32_t> MillisecondsPerSecond{1000};
+    // Socket send buffer of the connection in bytes, 0 for the system's own (tests make it small to see
+    // sends taken in part).
+    std::atomic<int> SendBufferBytes{0};
     // The server's time sets the clock only when it differs from ours by at most this much.
     std::atomic<std::int64_t> MaxClockStep{24LL * 3600 * 1000};
 

@@ -1,8 +1,10 @@
 // Connecting and registering with the monitoring server, and fetching its tree of items.
 #include "platform/codec.h"
+
 #include "remote/monitoring/norvek_log.h"
 #include "remote/monitoring/nz_server_time.h"
 #include "remote/monitoring/nz_thread.h"
+#include <sys/socket.h>
 
 namespace {
 
@@ -23,6 +25,8 @@ void TNZThread::Register() {
         Client_.Close();
         return;
     }
+    if (const int bytes = SendBufferBytes.load(); bytes > 0)
+        ::setsockopt(Client_.Socket, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
     // A new connection starts a new stream: nothing of an earlier one is kept.
     Input_.Clear();
     Output_.Clear();
