@@ -88,6 +88,15 @@ SVarAddr ReadAddress(const ByteReader& r, std::size_t offset) {
     return {r.U16(offset), r.U16(offset + 2), r.U16(offset + 4), r.U16(offset + 6)};
 }
 
+// The four address parts of a record read at the offset.
+template <class R> void ReadAddressInto(R& record, const ByteReader& r, std::size_t offset) {
+    const SVarAddr a = ReadAddress(r, offset);
+    record.A1 = a.A1;
+    record.A2 = a.A2;
+    record.A3 = a.A3;
+    record.A4 = a.A4;
+}
+
 } // namespace
 
 std::string SVarAddr::Text() const {
@@ -268,11 +277,7 @@ std::string SConfigA4::ToBytes() const {
 SConfigA4 SConfigA4::FromBytes(std::string_view bytes) {
     const ByteReader r(bytes);
     SConfigA4 s;
-    const SVarAddr a = ReadAddress(r, 1);
-    s.A1 = a.A1;
-    s.A2 = a.A2;
-    s.A3 = a.A3;
-    s.A4 = a.A4;
+    ReadAddressInto(s, r, 1);
     s.DType = r.U8(9);
     s.Subsystem = r.I32(10);
     s.Extra = r.I32(14);
@@ -338,11 +343,7 @@ SChannelState SChannelState::FromBytes(std::string_view bytes) {
     SChannelState s;
     s.ClientId = r.I32(1);
     r.Bytes(5, s.Stamp.data(), s.Stamp.size());
-    const SVarAddr a = ReadAddress(r, 13);
-    s.A1 = a.A1;
-    s.A2 = a.A2;
-    s.A3 = a.A3;
-    s.A4 = a.A4;
+    ReadAddressInto(s, r, 13);
     s.DType = r.U8(21);
     s.State = r.U8(22);
     r.Bytes(23, s.Value.data(), s.Value.size());
@@ -359,11 +360,7 @@ std::string SControlCommand::ToBytes() const {
 SControlCommand SControlCommand::FromBytes(std::string_view bytes) {
     const ByteReader r(bytes);
     SControlCommand s;
-    const SVarAddr a = ReadAddress(r, 13);
-    s.A1 = a.A1;
-    s.A2 = a.A2;
-    s.A3 = a.A3;
-    s.A4 = a.A4;
+    ReadAddressInto(s, r, 13);
     s.Code = r.U8(22);
     return s;
 }

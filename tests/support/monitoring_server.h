@@ -80,7 +80,7 @@ private:
     void Accept();
     void CloseClient();
     void ReadClient();
-    // Handles the whole records held; false when the stream is broken (unknown id).
+    // Handles the whole records held; an unknown id empties the input.
     void HandleRecords();
     void Handle(std::uint8_t id, const std::string& record);
     void Reply(const std::string& bytes);
