@@ -45,13 +45,3 @@ void WakeFromScreenSaver(int eventClass) {
     if (IsScreenSaverRunning())
         CloseScreenSaver();
 }
-
-void NorvekSendObjectEvent(TGraphPoint&, int, std::int32_t) {}
-
-void NorvekSendObjectValue(TGraphPoint&, int, std::int32_t, TDateTime) {}
-
-void NorvekSendLightState(TGraphPoint&, std::int32_t) {}
-
-void NorvekSendLimitEvent(TGraphPoint&, float) {}
-
-void NorvekSendKeyEvent(std::uint16_t, std::uint16_t, std::string_view, TDateTime) {}

@@ -28,6 +28,8 @@ inline constexpr LPARAM MC_LAMP_ERROR = 9;
 inline constexpr LPARAM MC_MOTOR_OVERHEAT = 12;
 inline constexpr LPARAM MC_NOTIFICATION = 17;
 inline constexpr LPARAM MC_LAMP_CYCLE_ALT = 19;
+// Posted by the monitoring link every StatPeriod seconds: recompute the statistics counters and send them.
+inline constexpr LPARAM MC_STATISTICS_SNAPSHOT = 23;
 // Posted with ShowFoto on: show the card of the key's holder. wParam 0; the message carries the key record
 // by value as its text (TMCODE::ToBytes, read back with TMCODE::FromBytes).
 inline constexpr LPARAM MC_SHOW_KEY_HOLDER = 24;
@@ -55,13 +57,39 @@ std::shared_ptr<TGraphPoint> ObjectOfStateMessage(WPARAM wParam, LPARAM lParam);
 // Closes a running screen saver when UseScreenSaver is on and the event class is in the ScreenSaver mask.
 void WakeFromScreenSaver(int eventClass);
 
-// Senders of the monitoring link. While the link runs and the record has monitoring addresses (A3, A4)
-// they store the value into ReportedValue and queue the event for the link; the link is not built yet,
-// so they queue nothing.
+// One state report of an object for the monitoring link, as the senders fill it; the link stamps it with
+// its client id and sends it as a channel-state record.
+struct NorvekReport {
+    TDateTime Time = 0;
+    std::uint16_t A1 = 0, A2 = 0, A3 = 0, A4 = 0;
+    std::uint8_t DataType = 0;
+    std::uint8_t Quality = 0; // 0 valid, 1 switched off, 3 no valid state, 4 never polled
+    std::array<std::uint8_t, 16> Value{};
+};
+
+// The monitoring link as the senders see it. The link plugs itself in while it runs.
+class NorvekReportSink {
+public:
+    virtual ~NorvekReportSink() = default;
+    // Queues the report; false when the link is not registered with its server (the report is kept
+    // for the next registration all the same).
+    virtual bool SendReport(const NorvekReport& report) = 0;
+};
+
+// The running link, null while it is off.
+std::shared_ptr<NorvekReportSink> NorvekLinkSink();
+void SetNorvekLinkSink(std::shared_ptr<NorvekReportSink> sink);
+
+// Senders of the monitoring link. Each first records the value it reports as the record's ReportedValue,
+// then, while the link runs and the record has monitoring addresses (A3, A4), queues the report.
+// An object event: DTYPE and state byte; ReportedValue takes the picture index.
 void NorvekSendObjectEvent(TGraphPoint& record, int event, std::int32_t value);
+// A value event: the value's low byte with the given time.
 void NorvekSendObjectValue(TGraphPoint& record, int event, std::int32_t value, TDateTime time);
+// The state of a lighting unit or channel switch from its picture index.
 void NorvekSendLightState(TGraphPoint& record, std::int32_t value);
+// An analog value past its limit, as an int32; ReportedValue takes the float's bits.
 void NorvekSendLimitEvent(TGraphPoint& record, float value);
-// Queues a key event (the text cut to 16 characters) for the monitoring link; nothing while the link does
-// not run.
+// Queues a key event (the text cut to 16 bytes) for the monitoring link; nothing while the link does
+// not run or the address is incomplete.
 void NorvekSendKeyEvent(std::uint16_t a3, std::uint16_t a4, std::string_view keyText, TDateTime keyTime);
