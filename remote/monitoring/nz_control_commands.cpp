@@ -1,7 +1,7 @@
 #include "remote/monitoring/nz_control_commands.h"
 
-#include "core/point_list.h"
-#include "core/settings.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
 
 std::shared_ptr<TGraphPoint> NorvekCommandTarget(const SControlCommand& command) {
     if (!RemoteControl.load())

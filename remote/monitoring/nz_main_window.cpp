@@ -1,6 +1,6 @@
 #include "remote/monitoring/nz_main_window.h"
 
-#include "core/serial_log.h"
+#include "core/files/serial_log.h"
 
 void NzMainWindowStandIn::SayNotAvailable() {
     if (Said_.exchange(true))

@@ -2,8 +2,8 @@
 // What the monitoring link needs of the main window: posting it a command (the statistics snapshot) and
 // carrying out a control command of the monitoring system on an object. Start-up wires the main window
 // in; until then the stand-in answers.
-#include "core/graph_point.h"
-#include "core/main_window_services.h"
+#include "core/record/graph_point.h"
+#include "core/services/main_window_services.h"
 #include "platform/window_messages.h"
 
 #include <atomic>

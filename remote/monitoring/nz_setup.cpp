@@ -1,6 +1,6 @@
 #include "remote/monitoring/nz_setup.h"
 
-#include "core/fast_ini_file.h"
+#include "core/ini/fast_ini_file.h"
 #include "platform/codec.h"
 #include "platform/program_path.h"
 

@@ -3,8 +3,8 @@
 // optionally fetches the server's tree of items, sends what other threads queue (channel states, item
 // creation and deletion), reads what the server sends (items, control commands, time, acknowledges), keeps
 // the link alive and asks the main window for a statistics snapshot at a fixed period.
-#include "core/main_window_services.h"
-#include "devices/sockets_tcp_client.h"
+#include "core/services/main_window_services.h"
+#include "devices/transport/sockets_tcp_client.h"
 #include "platform/thread.h"
 #include "remote/monitoring/circle_buffer.h"
 #include "remote/monitoring/nz_control_queue.h"

@@ -1,8 +1,8 @@
 // The object senders of the polling threads: what they report, with which quality, and what they record
 // as the last reported value.
-#include "core/main_window_services.h"
-#include "core/point_hint_job.h"
-#include "core/settings.h"
+#include "core/record/point_bits.h"
+#include "core/services/main_window_services.h"
+#include "core/settings/settings.h"
 #include "platform/codec.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<TGraphPoint> Object(std::uint8_t kind) {
         auto p = std::make_shared<TGraphPoint>(0, 0, 0, "Объект", 0);
         p->SetType(kind);
-        p->Attrib &= ~attrib_bit::SwitchedOff;
+        p->Attrib &= ~AttribBit::SwitchedOff;
         p->PollHistory = 1;
         p->AnswerHistory = 1;
         p->A3 = 3;
@@ -102,7 +102,7 @@ TEST_F(NorvekSenders, QualityFollowsTheObjectsState) {
         SCOPED_TRACE(row.Name);
         auto p = Object(2);
         if (row.Off)
-            p->Attrib |= attrib_bit::SwitchedOff;
+            p->Attrib |= AttribBit::SwitchedOff;
         p->PollHistory = row.Polls;
         p->AnswerHistory = row.Answers;
         NorvekSendObjectEvent(*p, 11, 1);

@@ -1,6 +1,6 @@
 // Which control commands of the monitoring system act, and on which object.
-#include "core/point_list.h"
-#include "core/settings.h"
+#include "core/record/point_list.h"
+#include "core/settings/settings.h"
 #include "remote/monitoring/nz_control_commands.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The registered link: channel states, keep-alives, what the server sends, statistics, a server that
 // drops and comes back, and sends that the socket takes only in part.
-#include "core/point_list.h"
-#include "core/serial_log.h"
-#include "core/settings.h"
+#include "core/record/point_list.h"
+#include "core/files/serial_log.h"
+#include "core/settings/settings.h"
 #include "remote/monitoring/nz_control_commands.h"
 #include "remote/monitoring/nz_link.h"
 #include "tests/remote_monitoring/hex_bytes.h"

@@ -1,7 +1,7 @@
 // Reports of object states to the monitoring link, filled here and queued through the running link.
-#include "core/main_window_services.h"
-#include "core/point_hint_job.h"
-#include "core/settings.h"
+#include "core/record/point_bits.h"
+#include "core/services/main_window_services.h"
+#include "core/settings/settings.h"
 #include "platform/codec.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ bool HasAddress(std::uint16_t a3, std::uint16_t a4) {
 
 // 1 switched off, 4 never polled, 3 polled but no answer, else 0.
 std::uint8_t ObjectQuality(const TGraphPoint& record) {
-    if (record.Attrib.load() & attrib_bit::SwitchedOff)
+    if (record.Attrib.load() & AttribBit::SwitchedOff)
         return 1;
     if (record.PollHistory.load() == 0)
         return 4;
