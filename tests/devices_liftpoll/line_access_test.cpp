@@ -49,7 +49,7 @@ protected:
         });
         Threads.CreateChannels();
         thread = Threads.GetByIndex(0);
-        ASSERT_TRUE(thread && port.Attach(thread->Block));
+        ASSERT_TRUE(thread && port.Attach(*thread));
         Threads.ResumeAll();
         ASSERT_TRUE(PolledAgain());
     }
@@ -57,6 +57,7 @@ protected:
         SetVoiceTalkPoint(nullptr);
         SetVoiceWindowExists(false);
         Threads.StopAll();
+        Threads.WaitForStopped();
         PointList.Clear();
         ClearSerialDevicePaths();
     }

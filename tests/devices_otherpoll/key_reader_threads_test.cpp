@@ -58,7 +58,7 @@ TEST(KeyReaderThreads, ThePollWritesTheReaderControllerWhileTheWindowReadsIt) {
     Threads.CreateChannels();
     ComThread* thread = Threads.GetByIndex(0);
     ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(port.Attach(thread->Block));
+    ASSERT_TRUE(port.Attach(*thread));
     Threads.ResumeAll();
 
     std::size_t keys = 0;
@@ -80,6 +80,7 @@ TEST(KeyReaderThreads, ThePollWritesTheReaderControllerWhileTheWindowReadsIt) {
         return keys >= 6;
     });
     Threads.StopAll();
+    Threads.WaitForStopped();
     window.Pump();
     PointList.Clear();
     ClearSerialDevicePaths();

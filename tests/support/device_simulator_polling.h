@@ -5,6 +5,7 @@
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/lines/serial_line_transport.h"
+#include "devices/polling/com_thread.h"
 #include "devices/protocol/lift_block.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/pty_pair.h"
@@ -28,6 +29,10 @@ public:
     // number the block had (its device path set to the simulator by the caller).
     bool Attach(LIFTBLOCK& block, int timeoutMs = PortTimeoutMs) {
         return Attach(block, block.GetPortNumber(), timeoutMs);
+    }
+    // The same for the line of a built polling thread, on the port the thread would open.
+    bool Attach(ComThread& thread, int timeoutMs = PortTimeoutMs) {
+        return Attach(thread.Block, thread.LinePort, timeoutMs);
     }
     bool Attach(LIFTBLOCK& block, int portNumber, int timeoutMs) {
         auto port = std::make_unique<COM>(std::make_unique<PtySerialDevice>(Lines));
