@@ -8,6 +8,7 @@
 // neither the line nor Block until the request is withdrawn. The thread that took the request gives it
 // back; it may take it again meanwhile (nested), each take matched by one release.
 #include "core/record/graph_point.h"
+#include "devices/polling/device_poll_waits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/pause_handshake.h"
 #include "devices/protocol/lift_block.h"
@@ -65,6 +66,8 @@ public:
     std::atomic<int> ReopenWaitMs{DefaultReopenWaitMs};
     std::atomic<int> PanelSettleMs{DefaultPanelSettleMs};
     std::atomic<int> PanelRetryPauseMs{DefaultPanelRetryPauseMs};
+    // Waits of the device polls on this line.
+    DevicePollWaits PollWaits;
 
     // The line's description for line lists.
     std::string DescribeLine() const;

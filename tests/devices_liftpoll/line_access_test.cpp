@@ -169,6 +169,8 @@ TEST_F(LineAccessTest, OnlyLineDevicesWithAThreadAreLocked) {
 // command once, and does not pause for a borrower (who gives up after 5 s).
 TEST_F(LineAccessTest, AVoiceHoldSendsTheQueuedCommandAndRefusesBorrowers) {
     SpeakOpros = false;
+    EXPECT_EQ(thread->PollWaits.VoiceHoldStepMs, 100);
+    thread->PollWaits.VoiceHoldStepMs = 10;
     SetVoiceWindowExists(true);
     SetVoiceTalkPoint(point);
     ASSERT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_PAUSED, 0) > 0; }));

@@ -37,12 +37,16 @@ public:
     bool Attach(LIFTBLOCK& block, int portNumber, int timeoutMs) {
         auto port = std::make_unique<COM>(std::make_unique<PtySerialDevice>(Lines));
         port->Timeout = timeoutMs;
+        Com = port.get();
         block.Init(0, std::make_unique<SerialLineTransport>(std::move(port)), false);
         return block.Open(portNumber);
     }
 
     std::shared_ptr<FakeModemLines> Lines;
     DeviceSimulator Sim;
+    // The port of the last Attach, owned by the block: a test that waits out a silent line sets its
+    // time-out short while no thread runs on it.
+    COM* Com = nullptr;
 };
 
 // Waits for the condition; false when it did not come within the time-out (a safety net only).
