@@ -158,6 +158,8 @@ TEST_F(PollingTest, StopAndRebuildDoNotWaitForALineThatIsOpening) {
                                                "new opened"};
     EXPECT_EQ(events.Get(), expected);
     EXPECT_NE(replacement->OpenThread.load(), std::this_thread::get_id());
+    Threads.StopAll(); // the lines report to events until they are freed
+    Threads.WaitForStopped();
 }
 
 TEST_F(PollingTest, TheLinesFileIsReadOnceByTheBuild) {
