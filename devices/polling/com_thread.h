@@ -6,7 +6,11 @@
 // Lending the line: a borrower takes the pause request atomically, so two borrowers never share a line;
 // the thread acknowledges it before the next device (or within 4 ms of its pacing wait) and then touches
 // neither the line nor Block until the request is withdrawn. The thread that took the request gives it
-// back; it may take it again meanwhile (nested), each take matched by one release.
+// back (it may take it again meanwhile, nested, each take matched by one release), or another thread for
+// the same device; a borrowing thread that ends gives back what it still holds.
+//
+// The thread opens its line itself when it starts, after the threads of an earlier build that it replaces
+// have been freed; whoever builds, stops or rebuilds the threads never waits for a line.
 #include "core/record/graph_point.h"
 #include "devices/polling/device_poll_waits.h"
 #include "devices/polling/line_config.h"
