@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int ReopenSleepCount = 100; // 10 ms each: a closed line is tried again about once a second
 constexpr int ReopenSleepMs = 10;
+constexpr int PredecessorSleepMs = 10;
 constexpr int NetPauseSleepMs = 10;
 constexpr std::uint8_t LineOnOffCommand = 1;
 
@@ -71,20 +71,49 @@ void ComThread::PostCycleLamp() {
 // The cycle
 
 void ComThread::Execute() {
-    // Whoever took the line before the loop keeps it: the first thing the loop does is serve the request.
-    Pause_.EnterLoop();
-    while (!Terminated()) {
-        WalkIndex = 0;
-        if (!ServicePause())
-            break;
-        NetworkPause();
-        const std::uint32_t startTick = GetTickCount();
-        if (!Walk() || !PaceCycle(startTick) || Stopping())
-            break;
-        EndCycle(startTick);
+    if (WaitForPredecessors()) {
+        // Whoever took the line before the loop keeps it: the first thing the loop does is serve the
+        // request; then the line is opened here, not on the thread that built it.
+        Pause_.EnterLoop();
+        if (ServicePause() && !Stopping() && !Block.IsOpen())
+            Threads.LogLineOpen(*this, OpenLine());
+        while (!Terminated()) {
+            WalkIndex = 0;
+            if (!ServicePause())
+                break;
+            NetworkPause();
+            const std::uint32_t startTick = GetTickCount();
+            if (!Walk() || !PaceCycle(startTick) || Stopping())
+                break;
+            EndCycle(startTick);
+        }
     }
     ForgetCurrent();
     Pause_.LeaveLoop();
+}
+
+bool ComThread::WaitForPredecessors() {
+    const auto alive = [this] {
+        return std::any_of(Predecessors.begin(), Predecessors.end(),
+                           [](const std::weak_ptr<ComThread>& p) { return !p.expired(); });
+    };
+    while (alive()) {
+        if (Stopping() || SleepOrTerminated(std::chrono::milliseconds(PredecessorSleepMs)))
+            return false;
+    }
+    Predecessors.clear();
+    return !Stopping();
+}
+
+bool ComThread::OpenLine() {
+    // A gateway looks its UDP port up here, on the line's own thread.
+    if (!Block.FindPort())
+        return false;
+    const std::int32_t port = LinePort.load();
+    if (!Block.Open(port >= 0 ? port : Block.GetPortNumber()))
+        return false;
+    Block.SetRts(true);
+    return true;
 }
 
 void ComThread::NetworkPause() {
@@ -185,16 +214,15 @@ void ComThread::EndCycle(std::uint32_t startTick) {
 }
 
 void ComThread::ReopenLine() {
-    for (int i = 0; i < ReopenSleepCount; ++i) {
+    const int sleeps = (std::max(0, ReopenWaitMs.load()) + ReopenSleepMs - 1) / ReopenSleepMs;
+    for (int i = 0; i < sleeps; ++i) {
         if (Stopping() || SleepOrTerminated(std::chrono::milliseconds(ReopenSleepMs)))
             return;
     }
     if (Stopping())
         return;
-    if (Block.FindPort() && Block.Open(Block.GetPortNumber())) {
-        Block.SetRts(true);
+    if (OpenLine())
         return;
-    }
     PostMainCommand(static_cast<WPARAM>(ChannelIndex.load()), MC_LAMP_ERROR);
     MarkDevicesOfLineDown();
 }
@@ -304,7 +332,8 @@ bool ComThread::DeviceGone() const {
 }
 
 std::string ComThread::DescribeLine() const {
-    const std::string port = std::to_string(Block.GetPortNumber() + 1);
+    const std::int32_t linePort = LinePort.load();
+    const std::string port = std::to_string((linePort >= 0 ? linePort : Block.GetPortNumber()) + 1);
     const std::string netPort = std::to_string(NetPort);
     switch (Block.LineKind) {
     case 0:

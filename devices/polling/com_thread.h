@@ -6,8 +6,13 @@
 // Lending the line: a borrower takes the pause request atomically, so two borrowers never share a line;
 // the thread acknowledges it before the next device (or within 4 ms of its pacing wait) and then touches
 // neither the line nor Block until the request is withdrawn. The thread that took the request gives it
-// back; it may take it again meanwhile (nested), each take matched by one release.
+// back (it may take it again meanwhile, nested, each take matched by one release), or another thread for
+// the same device; a borrowing thread that ends gives back what it still holds.
+//
+// The thread opens its line itself when it starts, after the threads of an earlier build that it replaces
+// have been freed; whoever builds, stops or rebuilds the threads never waits for a line.
 #include "core/record/graph_point.h"
+#include "devices/polling/device_poll_waits.h"
 #include "devices/polling/line_config.h"
 #include "devices/polling/pause_handshake.h"
 #include "devices/protocol/lift_block.h"
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ComThread : public TThread {
     // Declared first: the pause members below refer to it.
@@ -26,9 +32,10 @@ class ComThread : public TThread {
 
 public:
     static constexpr std::size_t HostSize = 32; // 31 characters kept
-    static constexpr int OlderRequestWaitMs = PauseHandshake::OlderRequestWaitMs;
-    static constexpr int AcknowledgeWaitMs = PauseHandshake::AcknowledgeWaitMs;
     static constexpr auto PacingStep = std::chrono::milliseconds(4);
+    static constexpr int DefaultReopenWaitMs = 1000;   // a closed line is tried again about once a second
+    static constexpr int DefaultPanelSettleMs = 800;   // panel level: wait after the switch command
+    static constexpr int DefaultPanelRetryPauseMs = 5; // panel level: pause between unanswered reads
 
     // The line's LIFTBLOCK is set up for the line kind, host and network port; the registry opens the line.
     ComThread(bool createSuspended, bool debug, int netPort, const std::string& host, int lineKind);
@@ -38,14 +45,33 @@ public:
     void SetChannelIndex(int index);
 
     // Pause handshake. True once the line is the caller's: at once when the thread is not in its loop
-    // (it then waits for the line before it polls), else when it acknowledged. Waits up to 2 s for another
-    // borrower to give the line back and up to 5 s for the acknowledgement; false (nothing held)
-    // otherwise. Called on the polling thread itself (its control program) it answers true at once.
-    bool RequestPause() { return Pause_.Request(); }
-    // Gives the line back; only the thread that took it can, and a nested take needs its own release.
-    void ReleasePause() { Pause_.Release(); }
+    // (it then waits for the line before it polls), else when it acknowledged. Waits up to
+    // OlderRequestWaitMs (2 s) for another borrower to give the line back and up to AcknowledgeWaitMs (5 s)
+    // for the acknowledgement; false (nothing held) otherwise. Called on the polling thread itself (its
+    // control program) it answers true at once. borrower: the device the line is taken for (0 = none).
+    bool RequestPause(std::uint64_t borrower = 0) { return Pause_.Request(borrower); }
+    // Gives the line back: the thread that took it (a nested take needs its own release), or another
+    // thread naming the same device. A borrowing thread that ends gives back what it still holds.
+    void ReleasePause(std::uint64_t borrower = 0) { Pause_.Release(borrower); }
     // No pause request stands.
     bool NotPaused() const { return Pause_.NotPaused(); }
+    std::atomic<int>& OlderRequestWaitMs = Pause_.OlderRequestWaitMs;
+    std::atomic<int>& AcknowledgeWaitMs = Pause_.AcknowledgeWaitMs;
+
+    // The port the thread opens its line on (the serial port, or the gateway's serial line); -1 = the
+    // port the line was opened on. Set by the registry before the thread runs: the thread opens its line
+    // itself, once the threads it replaces have ended.
+    std::atomic<std::int32_t> LinePort{-1};
+    // Threads of an earlier build that may still use the same lines: this thread opens its line only once
+    // they are all freed. Set by the registry before the thread runs.
+    std::vector<std::weak_ptr<ComThread>> Predecessors;
+
+    // Waits of the line: before a closed line is opened again, and of the panel level read.
+    std::atomic<int> ReopenWaitMs{DefaultReopenWaitMs};
+    std::atomic<int> PanelSettleMs{DefaultPanelSettleMs};
+    std::atomic<int> PanelRetryPauseMs{DefaultPanelRetryPauseMs};
+    // Waits of the device polls on this line.
+    DevicePollWaits PollWaits;
 
     // The line's description for line lists.
     std::string DescribeLine() const;
@@ -103,7 +129,11 @@ private:
     bool Walk();
     bool PaceCycle(std::uint32_t startTick);
     void EndCycle(std::uint32_t startTick);
-    // The line is not open: waits about a second and opens it again.
+    // Waits until the threads this one replaces are freed; false when the thread must stop.
+    bool WaitForPredecessors();
+    // Opens the line on LinePort; raises RTS when it opened.
+    bool OpenLine();
+    // The line is not open: waits ReopenWaitMs and opens it again.
     void ReopenLine();
     // The line could not be opened: every device of the line counts one unanswered poll.
     void MarkDevicesOfLineDown();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int VoiceHoldStepMs = 100;
 constexpr std::uint32_t LowEight = 0xFF;
 
 std::uint32_t Shifted(const SharedValue<std::uint32_t>& history, bool bit) {
@@ -64,7 +63,7 @@ void VoiceHold(ComThread& thread) {
                 thread.Block.Exchange();
             }
         }
-        if (thread.Sleep(VoiceHoldStepMs) || thread.Stopping())
+        if (thread.Sleep(thread.PollWaits.VoiceHoldStepMs) || thread.Stopping())
             break;
         if (NorvekEnable && thread.FirstCycleDone && IsValidPoint(device))
             ReportObjectToMonitoring(thread, VoiceLinkedPoint());

@@ -15,8 +15,6 @@ constexpr std::uint8_t SwitchCommand = 8;
 constexpr std::uint8_t LevelCommand = 13;
 constexpr std::uint8_t LevelCommandCallPoint = 11; // kinds 14 and 22
 constexpr std::uint8_t SelectPanelCommand = 56;
-constexpr auto SwitchSettle = std::chrono::milliseconds(800);
-constexpr auto LevelRetryPause = std::chrono::milliseconds(5);
 constexpr int LevelTries = 255;
 constexpr std::uint8_t NoMeasurement = 255;
 constexpr int IntercomShift = 21;
@@ -27,11 +25,11 @@ bool Take(ComThread* thread, const TGraphPoint& point) {
         return false;
     if (!thread)
         return true;
-    if (!thread->RequestPause())
+    if (!thread->RequestPause(point.Id))
         return false;
     if (thread->Block.SelectDevice(point))
         return true;
-    thread->ReleasePause();
+    thread->ReleasePause(point.Id);
     return false;
 }
 
@@ -47,17 +45,21 @@ LIFTBLOCK* PointLineBlock(const TGraphPoint& point) {
 }
 
 bool LockPointLine(const TGraphPoint& point) {
-    return Take(IsLineKind(point.Type) ? PointLineThread(point) : nullptr, point);
+    if (!IsLineKind(point.Type))
+        return false;
+    // Held while the take waits, so that a rebuild of the threads meanwhile does not free it.
+    const std::shared_ptr<ComThread> thread = Threads.ShareByRay(point.Luch);
+    return Take(thread.get(), point);
 }
 
 void UnlockPointLine(const TGraphPoint& point) {
     if (!IsLineKind(point.Type))
         return;
-    if (ComThread* thread = PointLineThread(point))
-        thread->ReleasePause();
+    if (const std::shared_ptr<ComThread> thread = Threads.ShareByRay(point.Luch))
+        thread->ReleasePause(point.Id);
 }
 
-PointLineGuard::PointLineGuard(const TGraphPoint& point) {
+PointLineGuard::PointLineGuard(const TGraphPoint& point) : PointId_(point.Id) {
     if (IsLineKind(point.Type))
         Thread_ = Threads.ShareByRay(point.Luch);
     Locked_ = Take(Thread_.get(), point);
@@ -65,7 +67,7 @@ PointLineGuard::PointLineGuard(const TGraphPoint& point) {
 
 PointLineGuard::~PointLineGuard() {
     if (Locked_ && Thread_)
-        Thread_->ReleasePause();
+        Thread_->ReleasePause(PointId_);
 }
 
 LIFTBLOCK* PointLineGuard::Block() const {
@@ -93,16 +95,18 @@ bool TGraphPoint::BlinkPhase() const {
 }
 
 bool TGraphPoint::ReadPanelLevel(std::uint8_t switchValue) {
-    LIFTBLOCK* block = PointLineBlock(*this);
-    if (!block || !block->SendCommand(switchValue, SwitchCommand, Attem))
+    ComThread* thread = PointLineThread(*this);
+    if (!thread)
         return false;
-    std::this_thread::sleep_for(SwitchSettle);
-    const std::uint8_t command =
-        (Type == KindManualCallPoint || Type == KindEmergencyBlock) ? LevelCommandCallPoint : LevelCommand;
+    LIFTBLOCK* block = &thread->Block;
+    if (!block->SendCommand(switchValue, SwitchCommand, Attem))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(thread->PanelSettleMs.load()));
+    const std::uint8_t command = (Type == KindManualCallPoint || Type == KindEmergencyBlock) ? LevelCommandCallPoint : LevelCommand;
     for (int i = 0; i < LevelTries; ++i) {
         if (block->SendCommand(0, command, Attem))
             return block->AnswerLow != NoMeasurement;
-        std::this_thread::sleep_for(LevelRetryPause);
+        std::this_thread::sleep_for(std::chrono::milliseconds(thread->PanelRetryPauseMs.load()));
     }
     return false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Borrowing a device's line from its polling thread: the thread is asked to pause, the line is set up for
 // the device, the borrower exchanges through the thread's LIFTBLOCK and gives the line back. A borrower
-// never pumps window events while it holds a line; the thread that took the line gives it back.
+// never pumps window events while it holds a line. The thread that took the line gives it back, or another
+// thread for the same device (a window whose worker took the line, from its close handler); a borrowing
+// thread that ends gives back what it still holds.
 #include <cstdint>
 #include <memory>
 
@@ -35,6 +37,7 @@ public:
 
 private:
     std::shared_ptr<ComThread> Thread_;
+    std::uint32_t PointId_ = 0;
     bool Locked_ = false;
 };
 

@@ -96,6 +96,11 @@ bool CmvInfoLoad(CMVINFO& record, int n) {
     return ReadRecord(ini, record, n);
 }
 
+std::vector<CMVINFO> CmvInfoLoadAll() {
+    TFastIniFile ini(LineConfigPath());
+    return ReadAll(ini);
+}
+
 bool CmvInfoSave(const CMVINFO& record, int n, const std::string& fileName) {
     TFastIniFile ini(fileName.empty() ? LineConfigPath() : MakeProgramPath(fileName));
     WriteRecord(ini, record, n);

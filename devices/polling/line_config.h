@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Voice-switching values of a gateway line; text form "%d %d %d" (threshold, signal, silence).
 struct SDPPARAMS {
@@ -40,6 +41,9 @@ std::string LineConfigPath();
 
 // Reads section CMV<n> of "Cmv.ini"; false (record untouched) when the section does not exist.
 bool CmvInfoLoad(CMVINFO& record, int n);
+// Reads every line of "Cmv.ini" at one reading of the file: sections CMV0, CMV1, ... up to the first
+// missing one.
+std::vector<CMVINFO> CmvInfoLoadAll();
 // Writes the eleven keys of section CMV<n> into fileName (a name in the program folder or a full path),
 // or into "Cmv.ini" when it is empty. False when the file could not be read or written.
 bool CmvInfoSave(const CMVINFO& record, int n, const std::string& fileName = {});

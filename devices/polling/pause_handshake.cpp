@@ -2,6 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Waits in 1 ms steps until done() holds; false after limitMs (counted both in steps and on the clock).
@@ -16,54 +19,140 @@ template <class Done> bool WaitUntil(Done&& done, int limitMs) {
     }
 }
 
+// The requests this thread has taken; given back when the thread ends.
+class HeldRequests {
+public:
+    ~HeldRequests() {
+        const std::thread::id me = std::this_thread::get_id();
+        for (const std::weak_ptr<PauseHandshake::Life>& held : Held_)
+            WithHandshake(held, [&](PauseHandshake& h) { h.ReleaseHeldBy(me); });
+    }
+    void Add(const std::shared_ptr<PauseHandshake::Life>& life) {
+        // Entries given back meanwhile (also by other threads) or gone are dropped here.
+        const std::thread::id me = std::this_thread::get_id();
+        std::erase_if(Held_, [&](const std::weak_ptr<PauseHandshake::Life>& held) {
+            if (held.lock() == life)
+                return true;
+            bool keep = false;
+            WithHandshake(held, [&](PauseHandshake& h) { keep = h.HeldBy(me); });
+            return !keep;
+        });
+        Held_.push_back(life);
+    }
+
+private:
+    template <class F> static void WithHandshake(const std::weak_ptr<PauseHandshake::Life>& held, F&& f) {
+        const std::shared_ptr<PauseHandshake::Life> life = held.lock();
+        if (!life)
+            return;
+        std::lock_guard lock(life->Lock);
+        if (life->Handshake)
+            f(*life->Handshake);
+    }
+
+    std::vector<std::weak_ptr<PauseHandshake::Life>> Held_;
+};
+
+thread_local HeldRequests ThisThreadHolds;
+
 } // namespace
 
-bool PauseHandshake::TakeRequest(std::uint32_t ticket) {
+PauseHandshake::PauseHandshake() : Life_(std::make_shared<Life>()) {
+    Life_->Handshake = this;
+}
+
+PauseHandshake::~PauseHandshake() {
+    std::lock_guard lock(Life_->Lock);
+    Life_->Handshake = nullptr;
+}
+
+void PauseHandshake::Withdraw() {
+    Owner_ = std::thread::id{};
+    Depth_ = 0;
+    Borrower_ = 0;
+    Pending = 0;
+}
+
+bool PauseHandshake::TakeRequest(std::uint32_t ticket, std::uint64_t borrower) {
     return WaitUntil(
         [&] {
-            std::uint32_t none = 0;
-            return Pending.compare_exchange_strong(none, ticket);
+            std::lock_guard lock(Lock_);
+            if (Pending.load() != 0)
+                return false;
+            Owner_ = std::this_thread::get_id();
+            Depth_ = 1;
+            Borrower_ = borrower;
+            Pending = ticket;
+            return true;
         },
-        OlderRequestWaitMs);
+        OlderRequestWaitMs.load());
 }
 
 bool PauseHandshake::WaitForAcknowledge(std::uint32_t ticket) {
     // A worker that is not (or no longer) in its loop touches nothing: it serves the request before its
-    // first step when it starts.
-    return WaitUntil([&] { return Ack.load() == ticket || !InLoop.load(); }, AcknowledgeWaitMs);
+    // first step when it starts. A request withdrawn meanwhile (given back for the same device by another
+    // thread) is not waited for.
+    bool acknowledged = false;
+    WaitUntil(
+        [&] {
+            if (Pending.load() != ticket)
+                return true;
+            acknowledged = Ack.load() == ticket || !InLoop.load();
+            return acknowledged;
+        },
+        AcknowledgeWaitMs.load());
+    return acknowledged;
 }
 
-bool PauseHandshake::Request() {
+bool PauseHandshake::Request(std::uint64_t borrower) {
     const std::thread::id me = std::this_thread::get_id();
     if (me == LoopThread_.load())
         return true; // the worker itself: it does nothing else while it runs its caller
-    if (Owner_.load() == me) {
-        ++Depth_;
-        return true;
+    {
+        std::lock_guard lock(Lock_);
+        if (Pending.load() != 0 && Owner_ == me) {
+            ++Depth_;
+            return true;
+        }
     }
     std::uint32_t ticket = ++NextTicket_;
     if (ticket == 0)
         ticket = ++NextTicket_;
-    if (!TakeRequest(ticket))
+    if (!TakeRequest(ticket, borrower))
         return false;
-    Owner_ = me;
-    Depth_ = 1;
+    ThisThreadHolds.Add(Life_);
     if (WaitForAcknowledge(ticket))
         return true;
-    Depth_ = 0;
-    Owner_ = std::thread::id{};
-    Pending = 0;
+    std::lock_guard lock(Lock_);
+    if (Pending.load() == ticket)
+        Withdraw();
     return false;
 }
 
-void PauseHandshake::Release() {
+void PauseHandshake::Release(std::uint64_t borrower) {
     const std::thread::id me = std::this_thread::get_id();
-    if (me == LoopThread_.load() || Owner_.load() != me)
+    if (me == LoopThread_.load())
         return;
-    if (--Depth_ > 0)
+    std::lock_guard lock(Lock_);
+    if (Pending.load() == 0)
         return;
-    Owner_ = std::thread::id{};
-    Pending = 0;
+    if (Owner_ == me) {
+        if (--Depth_ <= 0)
+            Withdraw();
+    } else if (borrower != 0 && borrower == Borrower_) {
+        Withdraw();
+    }
+}
+
+void PauseHandshake::ReleaseHeldBy(std::thread::id holder) {
+    std::lock_guard lock(Lock_);
+    if (Pending.load() != 0 && Owner_ == holder)
+        Withdraw();
+}
+
+bool PauseHandshake::HeldBy(std::thread::id holder) {
+    std::lock_guard lock(Lock_);
+    return Pending.load() != 0 && Owner_ == holder;
 }
 
 void PauseHandshake::EnterLoop() {

@@ -67,6 +67,7 @@ THREADS::THREADS() = default;
 
 THREADS::~THREADS() {
     StopAll();
+    WaitForStopped();
 }
 
 std::vector<std::shared_ptr<ComThread>> THREADS::List() const {
@@ -106,11 +107,15 @@ void THREADS::CreateChannels() {
     UdpSerialLines = 0;
     GatewayLines = 0;
     HeadSerialLines = 0;
+    std::vector<std::weak_ptr<ComThread>> predecessors;
+    {
+        std::lock_guard lock(Lock_);
+        std::erase_if(Stopped_, [](const std::weak_ptr<ComThread>& t) { return t.expired(); });
+        predecessors = Stopped_;
+    }
+    std::lock_guard logLock(LogLock_);
     BuildLog log;
-    for (int n = 0;; ++n) {
-        CMVINFO line;
-        if (!CmvInfoLoad(line, n))
-            break;
+    for (CMVINFO& line : CmvInfoLoadAll()) {
         if (line.Disabled) {
             log.Line(CmvInfoDescribe(line) + ": Не используется...");
             continue;
@@ -162,18 +167,14 @@ void THREADS::CreateChannels() {
             ThreadList.push_back(thread);
         }
         thread->Block.LineBase = static_cast<std::uint8_t>(first - 1);
+        thread->LinePort = line.ComPort;
+        thread->Predecessors = predecessors;
         const auto claim = [&](int number) {
             ComThread* none = nullptr;
             if (!Lines_[static_cast<std::size_t>(number - 1)].compare_exchange_strong(none, thread.get()))
                 log.Line("Луч " + std::to_string(number) + " уже назначен другому ЦМВ...");
         };
         claim(first);
-        if (thread->Block.Open(line.ComPort)) {
-            log.Line("Порт успешно открыт...");
-            thread->Block.SetRts(true);
-        } else {
-            log.Line("Не удалось открыть порт...");
-        }
         log.Line("Луч: " + std::to_string(first));
         for (std::size_t comma = numbers.find(','); comma != std::string::npos;
              comma = numbers.find(',', comma + 1)) {
@@ -197,19 +198,40 @@ void THREADS::ResumeAll() {
 }
 
 void THREADS::StopAll() {
-    const std::vector<std::shared_ptr<ComThread>> threads = List();
-    StopPolling = 1;
-    for (const std::shared_ptr<ComThread>& thread : threads)
-        thread->Terminate();
-    for (const std::shared_ptr<ComThread>& thread : threads)
-        thread->WaitFor();
     for (std::atomic<ComThread*>& entry : Lines_)
         entry = nullptr;
-    std::vector<std::shared_ptr<ComThread>> dropped;
+    StopPolling = 1;
+    std::vector<std::shared_ptr<TThread>> stopping;
     {
         std::lock_guard lock(Lock_);
-        dropped.swap(ThreadList);
+        for (std::shared_ptr<ComThread>& thread : ThreadList) {
+            thread->Terminate();
+            Stopped_.push_back(thread);
+            stopping.push_back(std::move(thread));
+        }
+        ThreadList.clear();
     }
+    Reaper_.Retire(std::move(stopping));
+}
+
+void THREADS::WaitForStopped() {
+    Reaper_.WaitIdle();
+}
+
+void THREADS::LogLineOpen(const ComThread& thread, bool opened) {
+    std::lock_guard logLock(LogLock_);
+    {
+        // A thread of an earlier build has nothing to say in this build's log.
+        std::lock_guard lock(Lock_);
+        if (std::none_of(ThreadList.begin(), ThreadList.end(),
+                         [&](const std::shared_ptr<ComThread>& t) { return t.get() == &thread; }))
+            return;
+    }
+    std::ofstream file(MakeProgramPath("Cmv.log"), std::ios::binary | std::ios::app);
+    if (file)
+        file << Utf8ToCp1251(thread.DescribeLine() + ": " +
+                             (opened ? "Порт успешно открыт..." : "Не удалось открыть порт..."))
+             << "\r\n";
 }
 
 bool THREADS::PauseAll() {

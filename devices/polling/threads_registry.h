@@ -4,6 +4,7 @@
 // Its operations run on the GUI thread; polling threads and borrowers only read the line table.
 #include "devices/lines/zul73gw_stop_polling.h" // StopPolling: set by StopAll, cleared by a build
 #include "devices/polling/com_thread.h"
+#include "devices/polling/thread_reaper.h"
 
 #include <array>
 #include <atomic>
@@ -31,11 +32,17 @@ public:
     THREADS(const THREADS&) = delete;
     THREADS& operator=(const THREADS&) = delete;
 
-    // Builds one suspended thread per usable line of "Cmv.ini" and writes "Cmv.log".
+    // Builds one suspended thread per usable line of "Cmv.ini" (read once) and writes "Cmv.log". Nothing
+    // is opened here: each thread opens its line when it starts, once the threads of the build before
+    // have ended, and adds the result to "Cmv.log".
     void CreateChannels();
     void ResumeAll();
-    // Stops every thread and waits for each; only then are the line table and the list cleared.
+    // Clears the line table and the list and tells every thread to stop; returns at once. The threads end
+    // and are freed on a thread of their own (an exchange in progress is not waited for).
     void StopAll();
+    // Waits until every stopped thread has ended and is freed: at shut-down, before what the threads use
+    // goes.
+    void WaitForStopped();
     // Pauses every polling thread in list order, then the ping thread; when one refuses, those paused are
     // released again and the answer is false.
     bool PauseAll();
@@ -51,6 +58,9 @@ public:
     std::shared_ptr<ComThread> ShareByRay(std::uint8_t ray) const;
     int Count() const;
 
+    // A thread of the list opened its line, or failed to: the result goes to "Cmv.log".
+    void LogLineOpen(const ComThread& thread, bool opened);
+
     // The ping thread registers itself here when it starts and unregisters (null) before it ends.
     void SetPingThread(PausableWorker* ping);
 
@@ -64,9 +74,12 @@ private:
     std::vector<std::shared_ptr<ComThread>> List() const;
 
     std::array<std::atomic<ComThread*>, LineCount> Lines_{};
-    mutable std::mutex Lock_; // ThreadList, Ping_
+    mutable std::mutex Lock_; // ThreadList, Ping_, Stopped_
     std::vector<std::shared_ptr<ComThread>> ThreadList;
     PausableWorker* Ping_ = nullptr;
+    std::vector<std::weak_ptr<ComThread>> Stopped_; // stopped threads that may not be freed yet
+    std::mutex LogLock_;                            // "Cmv.log"
+    ThreadReaper Reaper_;
 };
 
 extern THREADS Threads;
@@ -74,5 +87,6 @@ extern THREADS Threads;
 extern std::atomic<std::int32_t> MaxRay;
 
 // Rebuilds the polling threads after the lines changed: the gateway time-out lowered to 1 ms so that
-// stopping does not wait for gateway answers, stop, build, the time-out set to CmvTimeOut, resume.
+// stopping threads do not wait for gateway answers, stop, build, the time-out set to CmvTimeOut, resume.
+// Returns without waiting for the old threads; the new ones open their lines once those have ended.
 void RestartChannels();

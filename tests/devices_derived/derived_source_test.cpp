@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override {
         Threads.StopAll();
+        Threads.WaitForStopped();
         PointList.Clear();
         ClearSerialDevicePaths();
     }
@@ -75,7 +76,7 @@ TEST_F(DerivedSourceTest, ADeletedBlockLeavesItsObjectsWithoutSource) {
     const std::shared_ptr<TGraphPoint> sensor = Add(1, "Лифт 1");
     Threads.CreateChannels();
     ComThread* thread = Threads.GetByIndex(0);
-    ASSERT_TRUE(thread && port.Attach(thread->Block));
+    ASSERT_TRUE(thread && port.Attach(*thread));
     Threads.ResumeAll();
 
     ASSERT_TRUE(window.PumpUntil([&] { return Tripped(*loop) && sensor->Temperature == MotorTemperature; }));

@@ -27,6 +27,8 @@ protected:
     void SetUp() override {
         DuplexPollTest::SetUp();
         meter = Connect(DuplexMeter::Km5, std::make_shared<SimKm5Meter>());
+        EXPECT_EQ(thread.PollWaits.Km5AnswerWaitMs, 200);
+        thread.PollWaits.Km5AnswerWaitMs = 1; // the simulated meter answers at once
         block->KindArea.Id = 0x00C0FFEE;
         Sim([&] {
             meter->Id = 0x00C0FFEE;

@@ -49,6 +49,8 @@ TEST_F(DuplexPollTest, FloatMeterAnswersItsTenValues) {
 // A meter that does not answer its address, or leaves bytes out, fails the poll.
 TEST_F(DuplexPollTest, FloatMeterSilentOrShortFailsThePoll) {
     auto meter = Connect(DuplexMeter::FloatValues, std::make_shared<SimFloatMeter>());
+    EXPECT_EQ(thread.PollWaits.DuplexByteMs, 1200);
+    thread.PollWaits.DuplexByteMs = 50; // the bytes that never come
     for (const bool shortValues : {false, true}) {
         SCOPED_TRACE(shortValues ? "short values" : "another address");
         block->KindArea.Id = shortValues ? 7 : 8;

@@ -174,7 +174,7 @@ TEST(LiftBlockKeyThread, EachBlocksKeyReachesItsOwnReaderOnLaterWalks) {
     Threads.CreateChannels();
     ComThread* thread = Threads.GetByIndex(0);
     ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(port.Attach(thread->Block));
+    ASSERT_TRUE(port.Attach(*thread));
     Threads.ResumeAll();
     // One whole walk: every record has its source; then the key comes.
     const bool walked = window.PumpUntil([&] { return window.CycleEnds(0) >= 1; });
@@ -188,6 +188,7 @@ TEST(LiftBlockKeyThread, EachBlocksKeyReachesItsOwnReaderOnLaterWalks) {
         return !answers.empty();
     });
     Threads.StopAll();
+    Threads.WaitForStopped();
     window.Pump();
     PointList.Clear();
     ClearSerialDevicePaths();

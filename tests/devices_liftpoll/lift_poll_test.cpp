@@ -146,6 +146,7 @@ TEST_F(LiftPollTest, ASilentLiftControllerBehindAnAnsweringBlockMeansMainsLost) 
 // A block that cannot even be selected shifts the lift controller's history once per poll.
 TEST_F(LiftPollTest, AFailedSelectionCountsTheLiftControllerSilentOnce) {
     port.Sim.Change([](SimLineController& c) { c.Fault = SimFault::Silent; });
+    ASSERT_TRUE(port.Com->SetTimeout(50));
     point->LiftAnswerHistory = 1;
     Poll();
     EXPECT_EQ(point->LiftAnswerHistory, 0b10u);

@@ -49,7 +49,7 @@ protected:
         });
         Threads.CreateChannels();
         thread = Threads.GetByIndex(0);
-        ASSERT_TRUE(thread && port.Attach(thread->Block));
+        ASSERT_TRUE(thread && port.Attach(*thread));
         Threads.ResumeAll();
         ASSERT_TRUE(PolledAgain());
     }
@@ -57,6 +57,7 @@ protected:
         SetVoiceTalkPoint(nullptr);
         SetVoiceWindowExists(false);
         Threads.StopAll();
+        Threads.WaitForStopped();
         PointList.Clear();
         ClearSerialDevicePaths();
     }
@@ -91,7 +92,6 @@ TEST_F(LineAccessTest, AWindowBorrowsTheLineExchangesAndGivesItBack) {
         ASSERT_TRUE(line.Block()->SendCommand(0, 7, 0));
         EXPECT_EQ(line.Block()->AnswerHigh, 0x12);
         EXPECT_EQ(line.Block()->AnswerLow, 0x34);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(port.Sim.Requests(), (std::vector<std::string>{"X 11 07 00"})) << "polling waits";
     }
     EXPECT_TRUE(thread->NotPaused());
@@ -107,6 +107,8 @@ TEST_F(LineAccessTest, AWindowBorrowsTheLineExchangesAndGivesItBack) {
 }
 
 TEST_F(LineAccessTest, ASecondBorrowerWaitsForTheLineOrFailsAfterTwoSeconds) {
+    EXPECT_EQ(thread->OlderRequestWaitMs, 2000);
+    thread->OlderRequestWaitMs = 100;
     ASSERT_TRUE(LockPointLine(*point));
     bool second = true;
     long long waited = 0;
@@ -118,8 +120,9 @@ TEST_F(LineAccessTest, ASecondBorrowerWaitsForTheLineOrFailsAfterTwoSeconds) {
     });
     other.join();
     EXPECT_FALSE(second);
-    EXPECT_GE(waited, ComThread::OlderRequestWaitMs - 100);
+    EXPECT_GE(waited, 100 - 2);
     EXPECT_TRUE(thread->Block.SendCommand(0, 7, 0)) << "the first borrower still has the line";
+    thread->OlderRequestWaitMs = 2000;
 
     // A borrower that waits while the first gives the line back gets it.
     std::atomic<bool> asking{false};
@@ -130,7 +133,7 @@ TEST_F(LineAccessTest, ASecondBorrowerWaitsForTheLineOrFailsAfterTwoSeconds) {
         got = line.Locked() && line.Block()->SendCommand(0, 7, 0);
     });
     ASSERT_TRUE(WaitUntil([&] { return asking.load(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // most likely asking by now
     UnlockPointLine(*point);
     waiter.join();
     EXPECT_TRUE(got);
@@ -166,15 +169,19 @@ TEST_F(LineAccessTest, OnlyLineDevicesWithAThreadAreLocked) {
 // command once, and does not pause for a borrower (who gives up after 5 s).
 TEST_F(LineAccessTest, AVoiceHoldSendsTheQueuedCommandAndRefusesBorrowers) {
     SpeakOpros = false;
+    EXPECT_EQ(thread->PollWaits.VoiceHoldStepMs, 100);
+    thread->PollWaits.VoiceHoldStepMs = 10;
     SetVoiceWindowExists(true);
     SetVoiceTalkPoint(point);
     ASSERT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_PAUSED, 0) > 0; }));
     port.Sim.ClearRequests();
     thread->VoiceCommand = 8;
     ASSERT_TRUE(WaitUntil([&] { return thread->VoiceCommand == 0; }));
+    EXPECT_EQ(thread->AcknowledgeWaitMs, 5000);
+    thread->AcknowledgeWaitMs = 100;
     const auto start = SteadyClock::now();
     EXPECT_FALSE(LockPointLine(*point));
-    EXPECT_GE(MillisecondsSince(start), ComThread::AcknowledgeWaitMs - 100);
+    EXPECT_GE(MillisecondsSince(start), 100 - 2);
     EXPECT_TRUE(thread->NotPaused()) << "the request is withdrawn";
     const std::vector<std::string> requests = port.Sim.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "X 11 08 01"), 1);
@@ -193,6 +200,8 @@ TEST_F(LineAccessTest, APanelTestMeasuresBothLevels) {
     EXPECT_EQ(difference, 0);
 
     point->Attrib |= AttribBit::DigitalSound;
+    EXPECT_EQ(thread->PanelSettleMs, 800);
+    thread->PanelSettleMs = 10;
     port.Sim.Change([](SimLineController& c) { c.Device(0, Address).Sequences[13] = {{40, 0}, {25, 0}}; });
     ASSERT_TRUE(point->TestPanel(2, difference, at0, at1));
     EXPECT_EQ(at1, 40);
@@ -225,7 +234,6 @@ TEST_F(LineAccessTest, AWorkerBorrowsTheLineThroughTheAccessObject) {
             return;
         port.Sim.ClearRequests();
         answered = line.Block()->SendCommand(0, 7, 0) && line.Block()->AnswerHigh == 0x12;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         whileHeld = port.Sim.Requests();
     });
     worker.join();
@@ -234,4 +242,49 @@ TEST_F(LineAccessTest, AWorkerBorrowsTheLineThroughTheAccessObject) {
     EXPECT_EQ(whileHeld, (std::vector<std::string>{"X 11 07 00"})) << "polling waits";
     EXPECT_TRUE(thread->NotPaused());
     EXPECT_TRUE(PolledAgain());
+}
+
+// A window's worker takes the line; the window gives it back from its close handler on another thread. A
+// release for another device of the line from that thread leaves the worker's hold alone.
+TEST_F(LineAccessTest, AWorkersLineIsGivenBackByItsWindow) {
+    auto neighbour = std::make_shared<TGraphPoint>(window.Handle, 0, 0, "Сосед", 0);
+    neighbour->Type = 0;
+    neighbour->Luch = 0;
+    neighbour->Adr = Address + 1;
+    std::atomic<int> stage{0};
+    std::thread worker([&] {
+        if (LockPointLine(*point))
+            stage = 1;
+        else
+            stage = -1;
+        WaitUntil([&] { return stage == 2; });
+    });
+    ASSERT_TRUE(WaitUntil([&] { return stage != 0; }));
+    ASSERT_EQ(stage, 1);
+    UnlockPointLine(*neighbour);
+    EXPECT_FALSE(thread->NotPaused()) << "not the worker's device";
+    UnlockPointLine(*point);
+    EXPECT_TRUE(thread->NotPaused());
+    EXPECT_TRUE(PolledAgain());
+    stage = 2;
+    worker.join();
+    EXPECT_TRUE(thread->NotPaused());
+}
+
+// A borrower whose thread ends without giving the line back does not keep it from polling.
+TEST_F(LineAccessTest, ABorrowerThatEndsGivesTheLineBack) {
+    bool locked = false;
+    std::thread worker([&] { locked = LockPointLine(*point); });
+    worker.join();
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(thread->NotPaused());
+    EXPECT_TRUE(PolledAgain());
+
+    // Nested takes too, and the line is the next borrower's at once.
+    std::thread nested([&] { locked = LockPointLine(*point) && LockPointLine(*point); });
+    nested.join();
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(thread->NotPaused());
+    PointLineGuard line(*point);
+    EXPECT_TRUE(line.Locked());
 }

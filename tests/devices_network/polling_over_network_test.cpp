@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         Threads.StopAll();
+        Threads.WaitForStopped();
         PointList.Clear();
         ClearSerialDevicePaths();
     }

@@ -57,7 +57,7 @@ TEST(KeyReaderThreads, ThePollWritesTheReaderControllerWhileTheWindowReadsIt) {
     Threads.CreateChannels();
     ComThread* thread = Threads.GetByIndex(0);
     ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(port.Attach(thread->Block));
+    ASSERT_TRUE(port.Attach(*thread));
     Threads.ResumeAll();
 
     std::size_t keys = 0;
@@ -79,6 +79,7 @@ TEST(KeyReaderThreads, ThePollWritesTheReaderControllerWhileTheWindowReadsIt) {
         return keys >= 6;
     });
     Threads.StopAll();
+    Threads.WaitForStopped();
     window.Pump();
     PointList.Clear();
     ClearSerialDevicePaths();

@@ -287,12 +287,16 @@ TEST_F(AccessBlockTest, TheTurnThatOpensTheSocketAsksNothing) {
     block->KindArea.Period = 60000;
     const std::uint32_t due = GetTickCount() - 61000;
     block->KindArea.LastPollTick = due;
+    auto marker = AddBlock(); // polled on every pass: counts the passes
     StartBlocks();
     ASSERT_TRUE(WaitUntil([&] { return block->KindArea.LastPollTick.load() != due; }));
     EXPECT_TRUE(block->GetSocket());
-    // The next due turn is a minute away: nothing may have gone to the block.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(Peer.Packets().empty());
+    // The next due turn is a minute away: a whole pass later nothing has gone to the block.
+    ASSERT_TRUE(WaitStatuses(marker, marker->KindArea.StatusCount.load() + 2));
+    ASSERT_TRUE(Thread->RequestPause());
+    EXPECT_EQ(PacketsOf(Peer, 'S').size(), static_cast<std::size_t>(marker->KindArea.StatusCount.load()))
+        << "only the other block's statuses";
+    Thread->ReleasePause();
     EXPECT_EQ(block->KindArea.StatusCount.load(), 0);
     EXPECT_EQ(block->PollHistory.load(), 0u);
 

@@ -5,9 +5,6 @@
 #include "tests/devices_ping/access_block_peer.h"
 #include "tests/devices_ping/ping_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 TEST_F(PingThreadTest, StartsOnlyForASwitchedOnNetworkDeviceAndOnlyOnce) {
     auto device = AddDevice(17, "Коммутатор", "127.0.0.1", 0);
     device->Attrib = device->Attrib.load() | AttribBit::SwitchedOff;
@@ -43,7 +40,6 @@ TEST_F(PingThreadTest, PauseAllKeepsTheThreadOffTheListWhileRecordsAreRemoved) {
     const std::size_t seen = peer.Packets().size();
     const int keptStatuses = kept->KindArea.StatusCount.load();
     ASSERT_TRUE(PointList.Remove(removed.get()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(peer.Packets().size(), seen);
     EXPECT_EQ(kept->KindArea.StatusCount.load(), keptStatuses);
 

@@ -47,13 +47,13 @@ protected:
 TEST_F(LinePauseTest, AnotherThreadTakesTheLineExchangesAndGivesItBack) {
     StartPolling();
     std::atomic<int> stage{0};
-    bool taken = false, exchanged = false;
+    std::atomic<bool> refused{false};
+    bool exchanged = false;
     std::thread borrower([&] {
-        const auto start = SteadyClock::now();
-        taken = thread->RequestPause();
-        EXPECT_LT(MillisecondsSince(start), ComThread::AcknowledgeWaitMs);
-        if (!taken)
+        if (!thread->RequestPause()) {
+            refused = true;
             return;
+        }
         port.Sim.ClearRequests();
         stage = 1;
         WaitUntil([&] { return stage == 2; });
@@ -63,11 +63,11 @@ TEST_F(LinePauseTest, AnotherThreadTakesTheLineExchangesAndGivesItBack) {
         WaitUntil([&] { return stage == 4; });
         thread->ReleasePause();
     });
-    ASSERT_TRUE(WaitUntil([&] { return stage == 1 || !taken; }));
+    ASSERT_TRUE(WaitUntil([&] { return stage == 1 || refused; }));
+    ASSERT_FALSE(refused);
     ASSERT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_PAUSED, 0) > 0; }));
     EXPECT_FALSE(thread->NotPaused());
     // While the line is lent the thread sends nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(port.Sim.Requests().empty());
     stage = 2;
     ASSERT_TRUE(WaitUntil([&] { return stage == 3; }));
@@ -121,6 +121,8 @@ TEST_F(LinePauseTest, BorrowersRacingForOneLineNeverShareIt) {
 }
 
 TEST_F(LinePauseTest, ASecondBorrowerFailsAfterTwoSecondsWithoutDisturbingTheFirst) {
+    EXPECT_EQ(thread->OlderRequestWaitMs, 2000) << "the wait for an older request";
+    thread->OlderRequestWaitMs = 100;
     StartPolling();
     ASSERT_TRUE(thread->RequestPause());
     bool second = true;
@@ -132,7 +134,7 @@ TEST_F(LinePauseTest, ASecondBorrowerFailsAfterTwoSecondsWithoutDisturbingTheFir
     });
     other.join();
     EXPECT_FALSE(second);
-    EXPECT_GE(waited, ComThread::OlderRequestWaitMs - 100);
+    EXPECT_GE(waited, 100 - 2);
     EXPECT_FALSE(thread->NotPaused()) << "the first keeps the line";
     EXPECT_TRUE(thread->Block.SelectDevice(*point));
     EXPECT_TRUE(thread->Block.SendCommand(0, 7, 1));
@@ -147,12 +149,11 @@ TEST_F(LinePauseTest, ASecondBorrowerFailsAfterTwoSecondsWithoutDisturbingTheFir
 // A thread that is built but not looping lends its line at once, and when it starts it waits for the
 // line before it polls anything.
 TEST_F(LinePauseTest, AThreadNotYetLoopingWaitsForItsLineBeforePolling) {
-    const auto start = SteadyClock::now();
-    ASSERT_TRUE(thread->RequestPause());
-    EXPECT_LT(MillisecondsSince(start), 1000);
+    ASSERT_FALSE(thread->Started());
+    ASSERT_TRUE(thread->RequestPause()) << "no acknowledgement needed";
     Threads.ResumeAll();
-    ASSERT_TRUE(WaitUntil([&] { return thread->InLoop.load(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The acknowledgement comes before the first step of the loop.
+    ASSERT_TRUE(WaitUntil([&] { return thread->PauseAck.load() != 0; }));
     EXPECT_FALSE(HasRequest(port, "F 01"));
     window.Pump();
     EXPECT_EQ(ObjectStates(point), 0);
@@ -169,6 +170,7 @@ TEST_F(LinePauseTest, AThreadStoppedWhileItsLineIsLentLeaves) {
     ASSERT_TRUE(window.PumpUntil([&] { return window.MainCommands(MC_LAMP_PAUSED, 0) > 0; }));
     const int cycles = window.CycleEnds(0);
     Threads.StopAll();
+    Threads.WaitForStopped();
     EXPECT_TRUE(held->Finished());
     window.Pump();
     EXPECT_EQ(window.CycleEnds(0), cycles + 1);

@@ -31,6 +31,7 @@ TEST_F(PollingTest, SeveralLinesArePolledAtOnceAtTheirPeriod) {
     }));
     const std::shared_ptr<ComThread> threads[] = {Threads.ShareByRay(0), Threads.ShareByRay(1)};
     Threads.StopAll();
+    Threads.WaitForStopped();
 
     for (int channel : {0, 1}) {
         const ComThread* thread = threads[channel].get();
@@ -86,6 +87,7 @@ TEST_F(PollingTest, ChannelZeroEndsItsCycleWithProgramAndNotification) {
 
     ASSERT_TRUE(window.PumpUntil([&] { return window.CycleEnds(0) >= 6; }));
     Threads.StopAll();
+    Threads.WaitForStopped();
     window.Pump();
     program.Pump();
     const int cycles = window.CycleEnds(0);
@@ -184,7 +186,8 @@ TEST_F(PollingTest, SwitchedOffRecordsLoseTheirHistoriesAndAreNotPolled) {
 }
 
 // The port of the line does not open: the devices of the line lose their link after eight attempts
-// (about a second each) instead of showing their last state; once the port is there the line opens again.
+// (about a second apart, here 10 ms) instead of showing their last state; once the port is there the line
+// opens again.
 TEST_F(PollingTest, DevicesOfALineThatCannotOpenLoseTheirLink) {
     SetSerialDevicePath(4, folder.File("unplugged"));
     AddSerialLine(0, 3, "1");
@@ -192,6 +195,8 @@ TEST_F(PollingTest, DevicesOfALineThatCannotOpenLoseTheirLink) {
     point->PollHistory = 0xFFFFFFFF;
     point->AnswerHistory = 0xFFFFFFFF;
     Build();
+    EXPECT_EQ(Threads.GetByIndex(0)->ReopenWaitMs, 1000);
+    ShortWaits();
     Threads.ResumeAll();
 
     ASSERT_TRUE(window.PumpUntil([&] { return (point->NewState & StateBit::NoAnswer) != 0; }, 60000));

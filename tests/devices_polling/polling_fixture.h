@@ -18,6 +18,7 @@ class PollingTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Threads.StopAll();
+        Threads.WaitForStopped();
         PointList.Clear();
         ClearSerialDevicePaths();
     }
@@ -46,9 +47,19 @@ protected:
 
     // Builds the threads and puts the simulator's port under the thread of channel index.
     static void Build() { Threads.CreateChannels(); }
+    // The waits of every built thread: for an older request, for the acknowledgement, before a closed line
+    // is opened again.
+    static void ShortWaits(int olderRequestMs = 100,
+                           int acknowledgeMs = PauseHandshake::DefaultAcknowledgeWaitMs, int reopenMs = 10) {
+        for (int i = 0; ComThread* thread = Threads.GetByIndex(i); ++i) {
+            thread->OlderRequestWaitMs = olderRequestMs;
+            thread->AcknowledgeWaitMs = acknowledgeMs;
+            thread->ReopenWaitMs = reopenMs;
+        }
+    }
     static bool AttachLine(int channel, SimulatedLinePort& port) {
         ComThread* thread = Threads.GetByIndex(channel);
-        return thread && port.Attach(thread->Block);
+        return thread && port.Attach(*thread);
     }
 
     int ObjectStates(const std::shared_ptr<TGraphPoint>& point) const {

@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -74,7 +75,6 @@ TEST_F(PollingTest, BuildMapsLineNumbersAndLogsEachLine) {
 
     const std::vector<std::string> expected = {
         "Добавлен ЦМВ-Л на последовательном порту COM1",
-        "Порт успешно открыт...",
         "Луч: 3",
         "Луч: 1",
         "Луч: 2",
@@ -83,21 +83,36 @@ TEST_F(PollingTest, BuildMapsLineNumbersAndLogsEachLine) {
         "Ошибочный тип ЦМВ - невозможно создать ЦМВ...",
         "Не указаны номера лучей - невозможно создать ЦМВ...",
         "Добавлен ЦМВ-Л на последовательном порту COM6",
-        "Не удалось открыть порт...",
         "Луч: 5",
         "",
         "Добавлен ЦМВ-Л на последовательном порту COM7",
-        "Не удалось открыть порт...",
         "Луч: 4",
         "",
         "Добавлен ЦМВ-Л на последовательном порту COM8",
-        "Не удалось открыть порт...",
         "Луч: 8",
         "Луч 4 уже назначен другому ЦМВ...",
         "Луч: 4",
         "",
     };
     EXPECT_EQ(LogLines(folder.Read("Cmv.log")), expected);
+
+    // Each thread opens its own line when it starts and adds the result.
+    ShortWaits();
+    Threads.ResumeAll();
+    std::vector<std::string> opened;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = LogLines(folder.Read("Cmv.log"));
+        opened.assign(lines.begin() + std::min(lines.size(), expected.size()), lines.end());
+        return opened.size() >= 4;
+    }));
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "ЦМВ-Л-4 (COM1): Порт успешно открыт...",
+                          "ЦМВ-Л-4 (COM6): Не удалось открыть порт...",
+                          "ЦМВ-Л-4 (COM7): Не удалось открыть порт...",
+                          "ЦМВ-Л-4 (COM8): Не удалось открыть порт...",
+                      }));
+    EXPECT_TRUE(first->Block.IsOpen());
 }
 
 TEST_F(PollingTest, NoLineFileBuildsNothing) {
@@ -107,7 +122,7 @@ TEST_F(PollingTest, NoLineFileBuildsNothing) {
     EXPECT_EQ(folder.Read("Cmv.log"), "") << "the log is written anew";
 }
 
-TEST_F(PollingTest, StopAllJoinsEveryThreadThenRestartBuildsAgain) {
+TEST_F(PollingTest, StopAllEndsEveryThreadThenRestartBuildsAgain) {
     SimulatedLinePort a, b;
     SetSerialDevicePath(1, a.Sim.SlavePath());
     SetSerialDevicePath(2, b.Sim.SlavePath());
@@ -123,6 +138,9 @@ TEST_F(PollingTest, StopAllJoinsEveryThreadThenRestartBuildsAgain) {
     ASSERT_TRUE(held);
 
     Threads.StopAll();
+    EXPECT_EQ(Threads.Count(), 0);
+    EXPECT_EQ(Threads.GetByRay(0), nullptr);
+    Threads.WaitForStopped();
 
     EXPECT_TRUE(held->Finished());
     EXPECT_FALSE(held->InLoop);
@@ -147,6 +165,7 @@ TEST_F(PollingTest, PauseAllReleasesThoseBeforeAThreadThatRefuses) {
         AddSerialLine(i, i, std::to_string(i + 1));
     }
     Build();
+    ShortWaits();
     Threads.ResumeAll();
     ASSERT_TRUE(WaitUntil([] {
         for (int i = 0; i < 4; ++i)

@@ -82,6 +82,8 @@ TEST_F(PklTest, AnAnswerThatCannotBeUsedLeavesTheStateToTheRelayLoop) {
         {"wrong check byte", {NormalWork, 4, 0xFF, 0, 0x10, 0, 0}, SimSerialLift::Fault::BadCheck},
         {"last byte missing", {NormalWork, 4, 0xFF, 0, 0x10, 0, 0}, SimSerialLift::Fault::Truncated},
     };
+    EXPECT_EQ(thread.PollWaits.PklByteMs, 220);
+    thread.PollWaits.PklByteMs = 20; // the silent and the short answer wait for a byte that never comes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetRegister(0, c.State);

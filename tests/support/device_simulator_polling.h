@@ -5,6 +5,7 @@
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "devices/lines/serial_line_transport.h"
+#include "devices/polling/com_thread.h"
 #include "devices/protocol/lift_block.h"
 #include "tests/support/device_simulator.h"
 #include "tests/support/pty_pair.h"
@@ -30,15 +31,23 @@ public:
     bool Attach(LIFTBLOCK& block, int timeoutMs = PortTimeoutMs) {
         return Attach(block, block.GetPortNumber(), timeoutMs);
     }
+    // The same for the line of a built polling thread, on the port the thread would open.
+    bool Attach(ComThread& thread, int timeoutMs = PortTimeoutMs) {
+        return Attach(thread.Block, thread.LinePort, timeoutMs);
+    }
     bool Attach(LIFTBLOCK& block, int portNumber, int timeoutMs) {
         auto port = std::make_unique<COM>(std::make_unique<PtySerialDevice>(Lines));
         port->Timeout = timeoutMs;
+        Com = port.get();
         block.Init(0, std::make_unique<SerialLineTransport>(std::move(port)), false);
         return block.Open(portNumber);
     }
 
     std::shared_ptr<FakeModemLines> Lines;
     DeviceSimulator Sim;
+    // The port of the last Attach, owned by the block: a test that waits out a silent line sets its
+    // time-out short while no thread runs on it.
+    COM* Com = nullptr;
 };
 
 // Waits for the condition; false when it did not come within the time-out (a safety net only).

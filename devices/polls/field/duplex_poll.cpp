@@ -91,7 +91,8 @@ bool ReadFloatMeter(ComThread& thread) {
                                                  static_cast<std::uint8_t>((id >> 7) & 0x7F),
                                                  static_cast<std::uint8_t>(id & 0x7F)};
     std::uint8_t acknowledge = 0;
-    if (!ExchangeSend(thread, address) || !ExchangeReceiveByte(thread, acknowledge, DuplexByteTimeoutMs))
+    if (!ExchangeSend(thread, address) ||
+        !ExchangeReceiveByte(thread, acknowledge, thread.PollWaits.DuplexByteMs))
         return false;
     for (int j = 0; j < FloatValueCount; ++j) {
         std::array<std::uint8_t, 4> bytes{};

@@ -79,5 +79,5 @@ bool ExchangeRxCount(ComThread& thread, std::uint16_t& count) {
 }
 
 bool QueryDeviceFloat(ComThread& thread, std::uint8_t query, std::array<std::uint8_t, 4>& out) {
-    return ExchangeSendByte(thread, query) && ExchangeReceive(thread, out, DuplexByteTimeoutMs);
+    return ExchangeSendByte(thread, query) && ExchangeReceive(thread, out, thread.PollWaits.DuplexByteMs);
 }

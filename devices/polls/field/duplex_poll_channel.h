@@ -12,9 +12,6 @@
 
 class ComThread;
 
-// Milliseconds per byte of the meters' answers.
-inline constexpr int DuplexByteTimeoutMs = 1200;
-
 // Command 61: the block starts a new exchange; the toggles are set.
 bool BeginExchange(ComThread& thread);
 // Command 14 or 15 with the byte; the send toggle flips once the block took it.
@@ -30,5 +27,6 @@ bool ExchangeReceive(ComThread& thread, std::span<std::uint8_t> buffer, int time
 bool ExchangeMode(ComThread& thread, bool on);
 // Command 8 with 2: the count of bytes the block holds for the workstation; 0 on failure.
 bool ExchangeRxCount(ComThread& thread, std::uint16_t& count);
-// Sends the query byte and takes four bytes (1200 ms each) in the order received.
+// Sends the query byte and takes four bytes (DuplexByteMs of the thread's poll waits, 1200 ms, each) in
+// the order received.
 bool QueryDeviceFloat(ComThread& thread, std::uint8_t query, std::array<std::uint8_t, 4>& out);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int AnswerWaitMs = 20;
-constexpr int CharacterTimeoutMs = 200;
 constexpr std::size_t MaxAnswer = 240;
 constexpr int MaxTries = 2;
 constexpr std::uint16_t FirstWord = 226;
@@ -25,11 +23,11 @@ bool RrExchange(ComThread& thread, const std::array<std::uint8_t, 17>& request,
     while (BeginExchange(thread) && thread.NotPaused()) {
         if (!ExchangeSend(thread, request) || !ExchangeMode(thread, true))
             return false;
-        if (thread.Sleep(AnswerWaitMs) || thread.DeviceGone())
+        if (thread.Sleep(thread.PollWaits.HostLinkAnswerWaitMs) || thread.DeviceGone())
             return false;
         std::size_t count = 0;
         std::uint8_t c = 0;
-        while (count < MaxAnswer && ExchangeReceiveByte(thread, c, CharacterTimeoutMs)) {
+        while (count < MaxAnswer && ExchangeReceiveByte(thread, c, thread.PollWaits.HostLinkCharacterMs)) {
             answer[count++] = c;
             if (c == '\r' && count > 3)
                 return true;

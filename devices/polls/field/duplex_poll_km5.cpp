@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int AnswerWaitMs = 200;
-constexpr int AnswerByteTimeoutMs = 1000;
 constexpr int MaxSilentTries = 5;
 constexpr int Tries = 30;
 constexpr std::uint8_t CurrentValuesCommand = 8;
@@ -46,10 +44,10 @@ bool TbnExchange(ComThread& thread, const std::array<std::uint8_t, 16>& packet,
             return false;
         if (!ExchangeSend(thread, packet) || !ExchangeMode(thread, true))
             return false;
-        if (thread.Sleep(AnswerWaitMs) || thread.DeviceGone())
+        if (thread.Sleep(thread.PollWaits.Km5AnswerWaitMs) || thread.DeviceGone())
             return false;
         std::size_t got = 0;
-        while (got < length && ExchangeReceiveByte(thread, answer[got], AnswerByteTimeoutMs))
+        while (got < length && ExchangeReceiveByte(thread, answer[got], thread.PollWaits.Km5ByteMs))
             ++got;
         if (got == 0) {
             if (++silent > MaxSilentTries)

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr int ByteTimeoutMs = 600;
 constexpr std::uint8_t ValuesCommand = 32;
 constexpr std::uint8_t ClockCommand = 40;
 
 // The request, then the answer of answer.size() - 34 bytes after the request's echo.
 bool Sku02Exchange(ComThread& thread, std::uint8_t command, std::span<std::uint8_t> answer) {
     const auto id = static_cast<std::uint32_t>(thread.Current->KindArea.Id.load());
-    return ExchangeSend(thread, Sku02Query(command, id)) && ExchangeReceive(thread, answer, ByteTimeoutMs);
+    return ExchangeSend(thread, Sku02Query(command, id)) &&
+           ExchangeReceive(thread, answer, thread.PollWaits.Sku02ByteMs);
 }
 
 } // namespace

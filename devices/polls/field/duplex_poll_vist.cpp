@@ -92,7 +92,7 @@ bool ViststrReceiveText(ComThread& thread, std::span<char> buffer) {
     std::size_t count = 0;
     for (;;) {
         std::uint8_t b = 0;
-        if (!ExchangeReceiveByte(thread, b, DuplexByteTimeoutMs)) {
+        if (!ExchangeReceiveByte(thread, b, thread.PollWaits.DuplexByteMs)) {
             SetStatus(thread, VistStatus::NoAnswer);
             return false;
         }
@@ -111,7 +111,7 @@ bool ViststrReceiveText(ComThread& thread, std::span<char> buffer) {
 
 bool ViststrExpectByte(ComThread& thread, std::uint8_t expected) {
     std::uint8_t b = 0;
-    if (!ExchangeReceiveByte(thread, b, DuplexByteTimeoutMs)) {
+    if (!ExchangeReceiveByte(thread, b, thread.PollWaits.DuplexByteMs)) {
         SetStatus(thread, VistStatus::NoAnswer);
         return false;
     }
@@ -126,13 +126,13 @@ bool ViststrReceiveBlock(ComThread& thread, std::uint8_t& type, std::array<std::
         if (!ViststrExpectByte(thread, static_cast<std::uint8_t>(letter)))
             return false;
     std::array<std::uint8_t, 3> head{}; // length, checksum, type
-    if (!ExchangeReceive(thread, head, DuplexByteTimeoutMs)) {
+    if (!ExchangeReceive(thread, head, thread.PollWaits.DuplexByteMs)) {
         SetStatus(thread, VistStatus::NoAnswer);
         return false;
     }
     type = head[2];
     const std::size_t count = head[0] >= 2 ? head[0] - 2u : 0u;
-    if (!ExchangeReceive(thread, std::span<std::uint8_t>(data).first(count), DuplexByteTimeoutMs)) {
+    if (!ExchangeReceive(thread, std::span<std::uint8_t>(data).first(count), thread.PollWaits.DuplexByteMs)) {
         SetStatus(thread, VistStatus::NoAnswer);
         return false;
     }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int PklByteTimeoutMs = 220;
 constexpr std::uint8_t StateRegister = 0;
 constexpr std::uint8_t FaultRegister = 104;
 constexpr std::uint8_t HeaderBit = 0x80;
@@ -29,7 +28,7 @@ bool SerialFrame(ComThread& thread, std::uint8_t reg, std::array<std::uint8_t, 7
     if (!BeginExchange(thread) || !ExchangeSend(thread, request))
         return false;
     std::array<std::uint8_t, 8> answer{};
-    if (!ExchangeReceive(thread, answer, PklByteTimeoutMs))
+    if (!ExchangeReceive(thread, answer, thread.PollWaits.PklByteMs))
         return false;
     std::copy_n(answer.begin(), out.size(), out.begin());
     return answer[7] == static_cast<std::uint8_t>(~Sum(out));
