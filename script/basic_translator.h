@@ -169,6 +169,7 @@ private:
     };
     struct ForLoop {
         Place Body;
+        std::size_t StatementLine = 0; // start of the FOR statement's line
         std::string Name;
         std::int32_t End = 0;
         std::int32_t Step = 0;
@@ -213,14 +214,15 @@ private:
     bool KeywordStatement(bool& checkOpenLoops);
     bool AssignOrLabel();
     bool If();
-    bool SkipFalseBranch();
+    bool SkipFalseBranch(std::size_t ifLine);
     bool Else();
     bool EndIf();
     bool Goto();
     bool Gosub();
     bool Return();
     bool JumpToLabel(const std::string& name);
-    bool FindLabel();
+    // Errors of the search are reported on the line of the jump.
+    bool FindLabel(std::size_t jumpLine);
     bool For();
     bool Next();
     bool While();

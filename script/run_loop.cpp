@@ -39,8 +39,9 @@ bool BASICTRANSLATOR::Run(ComThread* caller) {
         if (!Statement(checkOpenLoops))
             break;
     }
+    // A loop left open at the end: reported on the line of the innermost one.
     if (ErrorCode_ == ERR_NONE && checkOpenLoops && ForCount_ > 0)
-        SetError(ERR_NO_NEXT);
+        SetErrorAt(ERR_NO_NEXT, ForStack_[static_cast<std::size_t>(ForCount_ - 1)].StatementLine);
     ErrorLine_ = 0;
     if (ErrorCode_ != ERR_NONE) {
         ErrorLine_ = LineNumberAt(ErrorLineStart_);

@@ -25,17 +25,17 @@ bool BASICTRANSLATOR::If() {
         return false;
     }
     IfFlags_[static_cast<std::size_t>(IfDepth_++)] = truth != 0 ? 1 : 0;
-    return truth != 0 || SkipFalseBranch();
+    return truth != 0 || SkipFalseBranch(TokenLineStart_);
 }
 
 // Skips to this IF's own ELSE or ENDIF, over nested IF ... ENDIF pairs and comment lines; the ELSE or ENDIF
-// then runs next. Texts in the skipped part are not checked.
-bool BASICTRANSLATOR::SkipFalseBranch() {
+// then runs next. Texts in the skipped part are not checked. A missing end is reported on the IF's line.
+bool BASICTRANSLATOR::SkipFalseBranch(std::size_t ifLine) {
     int open = 1;
     for (;;) {
         switch (Scan()) {
         case TokenKind::EndOfText:
-            SetError(ERR_UNEXPECTED_END);
+            SetErrorAt(ERR_UNEXPECTED_END, ifLine);
             return false;
         case TokenKind::Keyword:
             if (Code == KW_REM) {
@@ -62,11 +62,12 @@ bool BASICTRANSLATOR::Else() {
     if (IfFlags_[static_cast<std::size_t>(IfDepth_ - 1)] == 0)
         return true;
     // The condition held: skip the ELSE branch up to its ENDIF, which then runs next.
+    const std::size_t elseLine = TokenLineStart_;
     int open = 1;
     for (;;) {
         switch (Scan()) {
         case TokenKind::EndOfText:
-            SetError(ERR_NO_ENDIF);
+            SetErrorAt(ERR_NO_ENDIF, elseLine);
             return false;
         case TokenKind::Keyword:
             if (Code == KW_REM) {
@@ -131,18 +132,19 @@ bool BASICTRANSLATOR::Return() {
 }
 
 bool BASICTRANSLATOR::JumpToLabel(const std::string& name) {
+    const std::size_t jumpLine = TokenLineStart_;
     NameBuffer = name + ":";
-    return FindLabel();
+    return FindLabel(jumpLine);
 }
 
 // A label is a name ending in ":" followed by ";", found from the start of the text.
-bool BASICTRANSLATOR::FindLabel() {
+bool BASICTRANSLATOR::FindLabel(std::size_t jumpLine) {
     const std::string wanted = Utf8ToLower(NameBuffer);
     Pos_ = LineStart_ = 0;
     for (;;) {
         const TokenKind kind = Scan();
         if (kind == TokenKind::EndOfText) {
-            SetError(ERR_LABEL_NOT_FOUND);
+            SetErrorAt(ERR_LABEL_NOT_FOUND, jumpLine);
             return false;
         }
         if (kind == TokenKind::Name && Token.size() == wanted.size() && Token.back() == ':' &&

@@ -13,6 +13,7 @@ bool IsInteger(const VARIABLE& value) {
 
 // for NAME = START to END [step STEP]; the step may be negative, then END lies below START.
 bool BASICTRANSLATOR::For() {
+    const std::size_t forLine = TokenLineStart_;
     Scan();
     if (!NotAtEnd())
         return false;
@@ -74,7 +75,7 @@ bool BASICTRANSLATOR::For() {
         return false;
     }
     ForStack_[static_cast<std::size_t>(ForCount_++)] =
-        ForLoop{Here(), NameBuffer, end.Integer(), step.Integer()};
+        ForLoop{Here(), forLine, NameBuffer, end.Integer(), step.Integer()};
     return more;
 }
 
@@ -130,12 +131,14 @@ bool BASICTRANSLATOR::WhileFrom(const Place& condition) {
         WhileStack_[static_cast<std::size_t>(WhileCount_++)] = condition;
         return true;
     }
-    // Skip the body, over nested loops and comment lines, and go on after its WEND.
+    // Skip the body, over nested loops and comment lines, and go on after its WEND; a missing WEND is
+    // reported on the WHILE's line.
+    const std::size_t whileLine = TokenLineStart_;
     int open = 1;
     for (;;) {
         switch (Scan()) {
         case TokenKind::EndOfText:
-            SetError(ERR_NO_WEND);
+            SetErrorAt(ERR_NO_WEND, whileLine);
             return false;
         case TokenKind::Keyword:
             if (Code == KW_REM) {

@@ -19,9 +19,10 @@ public:
     ConsoleWindow() {
         Handle = RegisterWindow(
             [this](Message& m) {
-                if (m.Msg == WM_PROGRAM_CONSOLE && m.LParam == 0)
+                if (m.Msg == WM_PROGRAM_CONSOLE && m.LParam == 0) {
                     Lines.push_back(m.Text ? *m.Text : std::string());
-                else if (m.Msg == WM_PROGRAM_CONSOLE && m.LParam == 1)
+                    History.push_back(Lines.back());
+                } else if (m.Msg == WM_PROGRAM_CONSOLE && m.LParam == 1)
                     Lines.clear();
                 else if (m.Msg == WM_PROGRAM_CONSOLE && m.LParam == 2)
                     ++RunsCounted;
@@ -42,8 +43,17 @@ public:
 
     MessageQueue Queue;
     HWND Handle = 0;
+    // The debug lines since the last clear, and every line ever posted.
     std::vector<std::string> Lines;
+    std::vector<std::string> History;
     int RunsCounted = 0;
+
+    bool Showed(std::string_view line) const {
+        for (const std::string& shown : History)
+            if (shown == line)
+                return true;
+        return false;
+    }
 };
 
 class ProgramTest : public ::testing::Test {
