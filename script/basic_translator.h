@@ -113,6 +113,9 @@ public:
     TokenKind Scan();
     // Reads the last token again.
     void Rewind();
+    // Scan for text that is only passed over (skipped branches, comments, label searches): a character
+    // the scanner does not know is stepped over, so the search always reaches the end of the text.
+    TokenKind SkipToken();
     // Folds the name to lower case in place; its keyword code or 0.
     static std::uint32_t LookupKeyword(std::string& name);
     // One expression from the next token; false with the error code set.

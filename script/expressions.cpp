@@ -77,7 +77,8 @@ bool BASICTRANSLATOR::Evaluate(VARIABLE& result) {
     if (!Comparisons(result))
         return false;
     Rewind();
-    return true;
+    // The token after the expression may be a broken string.
+    return ErrorCode_ == ERR_NONE;
 }
 
 // Counts one level of nesting for the scope of the caller.

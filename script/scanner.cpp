@@ -181,6 +181,12 @@ TokenKind BASICTRANSLATOR::Scan() {
     return Kind;
 }
 
+TokenKind BASICTRANSLATOR::SkipToken() {
+    if (Scan() == TokenKind::None)
+        ++Pos_;
+    return Kind;
+}
+
 void BASICTRANSLATOR::Rewind() {
     Pos_ = TokenStart_;
     LineStart_ = TokenLineStart_;

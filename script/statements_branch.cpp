@@ -33,7 +33,7 @@ bool BASICTRANSLATOR::If() {
 bool BASICTRANSLATOR::SkipFalseBranch(std::size_t ifLine) {
     int open = 1;
     for (;;) {
-        switch (Scan()) {
+        switch (SkipToken()) {
         case TokenKind::EndOfText:
             SetErrorAt(ERR_UNEXPECTED_END, ifLine);
             return false;
@@ -65,7 +65,7 @@ bool BASICTRANSLATOR::Else() {
     const std::size_t elseLine = TokenLineStart_;
     int open = 1;
     for (;;) {
-        switch (Scan()) {
+        switch (SkipToken()) {
         case TokenKind::EndOfText:
             SetErrorAt(ERR_NO_ENDIF, elseLine);
             return false;
@@ -142,7 +142,7 @@ bool BASICTRANSLATOR::FindLabel(std::size_t jumpLine) {
     const std::string wanted = Utf8ToLower(NameBuffer);
     Pos_ = LineStart_ = 0;
     for (;;) {
-        const TokenKind kind = Scan();
+        const TokenKind kind = SkipToken();
         if (kind == TokenKind::EndOfText) {
             SetErrorAt(ERR_LABEL_NOT_FOUND, jumpLine);
             return false;

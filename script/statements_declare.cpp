@@ -9,7 +9,7 @@
 // rem ...: the rest of the line, read as tokens up to the line end.
 bool BASICTRANSLATOR::Rem() {
     for (;;) {
-        switch (Scan()) {
+        switch (SkipToken()) {
         case TokenKind::EndOfLine:
             ErrorCode_ = ERR_NONE;
             return true;

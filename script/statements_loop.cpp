@@ -136,7 +136,7 @@ bool BASICTRANSLATOR::WhileFrom(const Place& condition) {
     const std::size_t whileLine = TokenLineStart_;
     int open = 1;
     for (;;) {
-        switch (Scan()) {
+        switch (SkipToken()) {
         case TokenKind::EndOfText:
             SetErrorAt(ERR_NO_WEND, whileLine);
             return false;

@@ -306,6 +306,32 @@ TEST_F(StatementTest, CommentsEndAndLineEnds) {
     EXPECT_EQ(Interpreter.Error(), 6);
 }
 
+// Characters the scanner does not know (an apostrophe, a backslash, a point first, an underscore) are passed
+// over wherever text is only skipped, so such text never stops a search.
+TEST_F(StatementTest, SkippedTextMayHoldAnyCharacter) {
+    struct Case {
+        const char* Program;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {"rem it's C:\\path .5 _x\r\na = 1\r\n", "a"},
+        {"if 0 then\r\n_x = 'q'\r\nendif\r\nb = 1\r\n", "b"},
+        {"if 1 then\r\nb = 1\r\nelse\r\n\\ .\r\nendif\r\n", "b"},
+        {"goto x\r\n_ = 1\r\nx:;\r\nc = 2\r\n", "c"},
+        {"while 0\r\n'\r\nwend\r\nd = 1\r\n", "d"},
+    };
+    for (const Case& c : cases) {
+        MyProgVars.Clear();
+        EXPECT_TRUE(Run(c.Program)) << c.Program << ": " << Interpreter.ErrorText();
+        EXPECT_FALSE(Var(c.Name).IsNone()) << c.Program;
+    }
+    // A DIM line of a later run is skipped the same way.
+    ASSERT_TRUE(Run("dim f = 'x as integer\r\nf = 2\r\n"));
+    EXPECT_EQ(Var("f"), Int(2));
+    EXPECT_FALSE(Run("goto nowhere\r\n' \\\r\n"));
+    EXPECT_EQ(Interpreter.Error(), 14);
+}
+
 TEST_F(StatementTest, PlayfileTakesOnlyAStringLiteral) {
     EXPECT_TRUE(Run("@playfile = \"Wave\\alarm.wav\"\r\na = 1\r\n"));
     EXPECT_EQ(Var("a"), Int(1));
