@@ -217,7 +217,10 @@ private:
     bool KeywordStatement(bool& checkOpenLoops);
     bool AssignOrLabel();
     bool If();
-    bool SkipFalseBranch(std::size_t ifLine);
+    // Skips tokens to the closer of the block the last token belongs to, over nested blocks of the same
+    // opener and comment lines; with stopAtElse an ELSE of this block closes it too. True with the closer
+    // as the current token. The end of the text gives the error, on the line of the last token.
+    bool SkipBlock(std::uint32_t opener, std::uint32_t closer, bool stopAtElse, int error);
     bool Else();
     bool EndIf();
     bool Goto();

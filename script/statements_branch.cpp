@@ -25,33 +25,13 @@ bool BASICTRANSLATOR::If() {
         return false;
     }
     IfFlags_[static_cast<std::size_t>(IfDepth_++)] = truth != 0 ? 1 : 0;
-    return truth != 0 || SkipFalseBranch(TokenLineStart_);
-}
-
-// Skips to this IF's own ELSE or ENDIF, over nested IF ... ENDIF pairs and comment lines; the ELSE or ENDIF
-// then runs next. Texts in the skipped part are not checked. A missing end is reported on the IF's line.
-bool BASICTRANSLATOR::SkipFalseBranch(std::size_t ifLine) {
-    int open = 1;
-    for (;;) {
-        switch (SkipToken()) {
-        case TokenKind::EndOfText:
-            SetErrorAt(ERR_UNEXPECTED_END, ifLine);
-            return false;
-        case TokenKind::Keyword:
-            if (Code == KW_REM) {
-                SkipLine();
-            } else if (Code == KW_IF) {
-                ++open;
-            } else if ((Code == KW_ENDIF && --open == 0) || (Code == KW_ELSE && open == 1)) {
-                Rewind();
-                ErrorCode_ = ERR_NONE;
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    if (truth != 0)
+        return true;
+    // Go on at this IF's own ELSE or ENDIF.
+    if (!SkipBlock(KW_IF, KW_ENDIF, true, ERR_UNEXPECTED_END))
+        return false;
+    Rewind();
+    return true;
 }
 
 bool BASICTRANSLATOR::Else() {
@@ -62,28 +42,10 @@ bool BASICTRANSLATOR::Else() {
     if (IfFlags_[static_cast<std::size_t>(IfDepth_ - 1)] == 0)
         return true;
     // The condition held: skip the ELSE branch up to its ENDIF, which then runs next.
-    const std::size_t elseLine = TokenLineStart_;
-    int open = 1;
-    for (;;) {
-        switch (SkipToken()) {
-        case TokenKind::EndOfText:
-            SetErrorAt(ERR_NO_ENDIF, elseLine);
-            return false;
-        case TokenKind::Keyword:
-            if (Code == KW_REM) {
-                SkipLine();
-            } else if (Code == KW_IF) {
-                ++open;
-            } else if (Code == KW_ENDIF && --open == 0) {
-                Rewind();
-                ErrorCode_ = ERR_NONE;
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    if (!SkipBlock(KW_IF, KW_ENDIF, false, ERR_NO_ENDIF))
+        return false;
+    Rewind();
+    return true;
 }
 
 bool BASICTRANSLATOR::EndIf() {

@@ -1,26 +1,10 @@
-// REM comments and DIM declarations.
+// DIM declarations.
 #include "core/prog_vars.h"
 #include "platform/codec.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"
 
 #include <vector>
-
-// rem ...: the rest of the line, read as tokens up to the line end.
-bool BASICTRANSLATOR::Rem() {
-    for (;;) {
-        switch (SkipToken()) {
-        case TokenKind::EndOfLine:
-            ErrorCode_ = ERR_NONE;
-            return true;
-        case TokenKind::EndOfText:
-            SetError(ERR_UNEXPECTED_END);
-            return false;
-        default:
-            break;
-        }
-    }
-}
 
 // dim NAME [= VALUE] {, NAME [= VALUE]} as TYPE: runs only in the first run, so the values are set once.
 bool BASICTRANSLATOR::Dim() {

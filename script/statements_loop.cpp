@@ -131,29 +131,8 @@ bool BASICTRANSLATOR::WhileFrom(const Place& condition) {
         WhileStack_[static_cast<std::size_t>(WhileCount_++)] = condition;
         return true;
     }
-    // Skip the body, over nested loops and comment lines, and go on after its WEND; a missing WEND is
-    // reported on the WHILE's line.
-    const std::size_t whileLine = TokenLineStart_;
-    int open = 1;
-    for (;;) {
-        switch (SkipToken()) {
-        case TokenKind::EndOfText:
-            SetErrorAt(ERR_NO_WEND, whileLine);
-            return false;
-        case TokenKind::Keyword:
-            if (Code == KW_REM) {
-                SkipLine();
-            } else if (Code == KW_WHILE) {
-                ++open;
-            } else if (Code == KW_WEND && --open == 0) {
-                ErrorCode_ = ERR_NONE;
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    // Skip the body and go on after its WEND.
+    return SkipBlock(KW_WHILE, KW_WEND, false, ERR_NO_WEND);
 }
 
 bool BASICTRANSLATOR::Wend() {

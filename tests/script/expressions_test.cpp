@@ -109,12 +109,7 @@ TEST_F(ExpressionTest, NumberFormatBelongsToTheInterpreter) {
 }
 
 TEST_F(ExpressionTest, ErrorsWithTheirTextsAndLines) {
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"r = - -2\r\n", 1, 1},
         {"r = 1 < = 2\r\n", 1, 1},
         {"r = )\r\n", 1, 1},
@@ -138,12 +133,7 @@ TEST_F(ExpressionTest, ErrorsWithTheirTextsAndLines) {
         {"r = lift.state\r\n", 24, 1},
         {"lift.state = 1\r\n", 24, 1},
     };
-    for (const Case& c : cases) {
-        MyProgVars.Clear();
-        EXPECT_FALSE(Run(c.Program)) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases);
     // The texts, with their trailing blanks.
     Run("r = y\r\n");
     EXPECT_EQ(Interpreter.ErrorText(), "Не найдена переменная");

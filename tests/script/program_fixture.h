@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,24 @@ protected:
         VARIABLE value;
         MyProgVars.Get(name, value);
         return value;
+    }
+
+    struct ErrorCase {
+        const char* Program;
+        int Error;
+        int Line;
+    };
+    // Each program fails with its error on its line, run from no program variables (and, with
+    // firstRun, as the first run, so that DIM lines run).
+    void ExpectErrors(std::span<const ErrorCase> cases, bool firstRun = false) {
+        for (const ErrorCase& c : cases) {
+            MyProgVars.Clear();
+            if (firstRun)
+                Interpreter.Restart();
+            EXPECT_FALSE(Run(c.Program)) << c.Program;
+            EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
+            EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
+        }
     }
 
     BASICTRANSLATOR Interpreter;

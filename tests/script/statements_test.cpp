@@ -49,12 +49,7 @@ TEST_F(StatementTest, ForLoops) {
 }
 
 TEST_F(StatementTest, ForErrors) {
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"for i = 5 to 5\r\nnext\r\n", 20, 1},
         {"for i = 1 to 5 step -1\r\nnext\r\n", 20, 1},
         {"for i = 1 to 3 step 0\r\nnext\r\n", 47, 1},
@@ -70,12 +65,7 @@ TEST_F(StatementTest, ForErrors) {
         {"a = 1\r\nnext\r\n", 23, 2},
         {"for i = 1 to 2\r\nnext i\r\n", 6, 2},
     };
-    for (const Case& c : cases) {
-        MyProgVars.Clear();
-        EXPECT_EQ(Run(c.Program), c.Error == 0) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases);
     // END before the text ends leaves open loops alone.
     EXPECT_TRUE(Run("for i = 1 to 3\r\nend\r\n"));
     // At most 15 loops open.
@@ -116,12 +106,7 @@ TEST_F(StatementTest, IfElseEndif) {
 }
 
 TEST_F(StatementTest, IfErrors) {
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"x = 0\r\nif x then a = 1 else a = 2 endif\r\n", 6, 2},
         {"if 0 then\r\na = 1\r\n", 8, 1},
         {"if 1 then\r\na = 1\r\nelse\r\na = 2\r\n", 42, 3},
@@ -137,12 +122,7 @@ TEST_F(StatementTest, IfErrors) {
         {"3 = 1\r\n", 7, 1},
         {".\r\n", 7, 1},
     };
-    for (const Case& c : cases) {
-        MyProgVars.Clear();
-        EXPECT_FALSE(Run(c.Program)) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases);
     // 32 open IF blocks are allowed in one run, the 33rd is not.
     EXPECT_TRUE(Run(Repeat("if 1 then\r\n", 32)));
     EXPECT_FALSE(Run(Repeat("if 1 then\r\n", 33)));
@@ -163,12 +143,7 @@ TEST_F(StatementTest, GotoGosubAndLabels) {
     ASSERT_TRUE(Run("goto метка\r\nn = 1\r\nМЕТКА:;\r\nn = 2\r\n")) << "labels match without regard to case";
     EXPECT_EQ(Var("n"), Int(2));
 
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"goto nowhere\r\n", 14, 1},
         {"goto 10\r\n", 13, 1},
         {"goto\r\n", 9, 1},
@@ -177,11 +152,7 @@ TEST_F(StatementTest, GotoGosubAndLabels) {
         {"a = 1\r\nreturn\r\n", 16, 2},
         {"s = \"here:;\"\r\ngoto here\r\n", 14, 2},
     };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(Run(c.Program)) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases);
     // 15 GOSUB levels deep are allowed, the 16th is not.
     auto nested = [](int depth) {
         std::string program = "gosub l1\r\nend\r\n";
@@ -210,21 +181,12 @@ TEST_F(StatementTest, WhileLoops) {
         Run("n = 0\r\nwhile 0\r\nwhile 1\r\nwend\r\nrem wend\r\nend\r\nn = 5\r\nwend\r\nn = n + 1\r\n"));
     EXPECT_EQ(Var("n"), Int(1));
 
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"while 0\r\na = 1\r\n", 45, 1},
         {"a = 1\r\nwend\r\n", 46, 2},
         {"while 1 / 0\r\nwend\r\n", 39, 1},
     };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(Run(c.Program)) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases);
     EXPECT_TRUE(Run(Repeat("while 1\r\n", 15) + "end\r\n"));
     EXPECT_FALSE(Run(Repeat("while 1\r\n", 16)));
     EXPECT_EQ(Interpreter.Error(), 44);
@@ -251,12 +213,7 @@ TEST_F(StatementTest, DimRunsInTheFirstRunOnly) {
     ASSERT_TRUE(Run("dim m = 3 as int\r\n"));
     EXPECT_EQ(Var("m"), Int(3));
 
-    struct Case {
-        const char* Program;
-        int Error;
-        int Line;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         {"dim a = 1.5 as integer\r\n", 36, 1},
         {"dim a as long\r\n", 17, 1},
         {"dim a b as integer\r\n", 17, 1},
@@ -265,13 +222,7 @@ TEST_F(StatementTest, DimRunsInTheFirstRunOnly) {
         {"dim a = y as integer\r\n", 37, 1},
         {"dim a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q as integer\r\n", 43, 1},
     };
-    for (const Case& c : cases) {
-        MyProgVars.Clear();
-        Interpreter.Restart();
-        EXPECT_FALSE(Run(c.Program)) << c.Program;
-        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Program;
-        EXPECT_EQ(Interpreter.ErrorLine(), c.Line) << c.Program;
-    }
+    ExpectErrors(cases, true);
     Interpreter.Restart();
     EXPECT_TRUE(Run("dim a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p as float\r\n"));
     EXPECT_EQ(Var("p"), Real(0.0));
