@@ -3,6 +3,7 @@
 // kinds. The language's operators on values are the interpreter's (script/value_operators.h).
 #include "core/float_format.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

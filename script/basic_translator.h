@@ -98,7 +98,7 @@ public:
     // thread). True when it ended without error or there is no program. The debug console gets the
     // failing line and the result text. Runs of one interpreter never overlap: a second caller waits.
     bool Run(ComThread* caller = nullptr);
-    // Deletes every program variable and lets DIM statements run again.
+    // Deletes every program variable and lets DIM statements run again; waits for a run in progress.
     void Restart();
 
     // The last run's error code (0 none), its text, and the 1-based line it was found on.

@@ -158,3 +158,42 @@ TEST_F(ExpressionTest, NestingIsBounded) {
     EXPECT_FALSE(Run("r = " + powers + "\r\n"));
     EXPECT_EQ(Interpreter.Error(), 1);
 }
+
+// The argument readers of the built-in functions: a comma, then an expression of the wanted kind.
+TEST_F(ExpressionTest, FunctionArguments) {
+    struct Case {
+        const char* Text;
+        bool Integer; // IntArgument, else StringArgument
+        int Error;
+        VARIABLE Expected;
+    };
+    const Case cases[] = {
+        {", 40 + 2", true, 0, Int(42)},
+        {", \"7 шт\"", true, 0, Int(7)},
+        {", 2.9", true, 0, Int(2)},
+        {", 1 / 0", true, 39, VARIABLE()},
+        {" 5", true, 30, VARIABLE()},
+        {",", true, 3, VARIABLE()},
+        {", \"abc\" + 1", false, 0, Text("abc1")},
+        {", 5", false, 39, VARIABLE()},
+    };
+    for (const Case& c : cases) {
+        Interpreter.SetProgramText(c.Text);
+        Interpreter.StartAtTop();
+        VARIABLE got;
+        bool ok = false;
+        if (c.Integer) {
+            std::int32_t value = 0;
+            ok = Interpreter.IntArgument(value);
+            got = VARIABLE(value);
+        } else {
+            std::string value;
+            ok = Interpreter.StringArgument(value);
+            got = VARIABLE(value);
+        }
+        EXPECT_EQ(ok, c.Error == 0) << c.Text;
+        EXPECT_EQ(Interpreter.Error(), c.Error) << c.Text;
+        if (ok)
+            EXPECT_EQ(got, c.Expected) << c.Text;
+    }
+}
