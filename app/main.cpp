@@ -1,3 +1,5 @@
+#include "script/program_interpreter.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -7,9 +9,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("ЗОРВА-1"));
+    CreateProgramInterpreter();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("ЗОРВА-1"));
     window.resize(1024, 768);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    DestroyProgramInterpreter();
+    return result;
 }

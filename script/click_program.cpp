@@ -1,12 +1,13 @@
 #include "script/click_program.h"
 
-#include "platform/file_replace.h"
+#include "script/basic_translator.h"
 
 bool RunClickProgramFile(const std::string& path) {
-    std::string program;
-    if (!ReadWholeFile(path, program) || program.empty())
+    // Each click gets an interpreter of its own: its DIM lines always run and its number format starts
+    // afresh, while the program variables are the shared ones.
+    BASICTRANSLATOR interpreter;
+    if (interpreter.LoadFromFile(path) == 0)
         return false;
-    // The program text goes to a temporary interpreter here once the control language is in place;
-    // until then a loaded program counts as run.
+    interpreter.Run();
     return true;
 }

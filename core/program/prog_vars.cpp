@@ -2,25 +2,7 @@
 
 #include "platform/codec.h"
 
-#include <concepts>
-
 MYPROGVARS MyProgVars;
-
-namespace {
-
-// The value's own converting assignment where it has one, else a plain copy.
-template <class Value> bool AssignValue(Value& target, const Value& source) {
-    if constexpr (requires {
-                      { target.AssignConverted(source) } -> std::convertible_to<bool>;
-                  }) {
-        return target.AssignConverted(source);
-    } else {
-        target = source;
-        return true;
-    }
-}
-
-} // namespace
 
 int MYPROGVARS::IndexOf(std::string_view name) const {
     if (name.empty())
@@ -41,11 +23,11 @@ bool MYPROGVARS::Find(std::string_view name, int& index) const {
     return true;
 }
 
-bool MYPROGVARS::Set(std::string_view name, const VARIABLE& value) {
+bool MYPROGVARS::Set(std::string_view name, const VARIABLE& value, std::string_view numberFormat) {
     std::lock_guard lock(Lock_);
     const int found = IndexOf(name);
     if (found >= 0)
-        return AssignValue(Vars_[static_cast<std::size_t>(found)].Value, value);
+        return Vars_[static_cast<std::size_t>(found)].Value.AssignConverted(value, numberFormat);
     Vars_.push_back(PROGVAR{Utf8Truncate(name, PROGVAR::NameLength), value});
     return true;
 }

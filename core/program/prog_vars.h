@@ -26,8 +26,10 @@ public:
 
     // False for an empty name; names compare exactly, letter case counting.
     bool Find(std::string_view name, int& index) const;
-    // Assigns to an existing variable (the result of the value's assignment), else appends a new one.
-    bool Set(std::string_view name, const VARIABLE& value);
+    // Converts the value into an existing variable's own kind (false when it cannot), else appends a new
+    // variable of the value's kind. Reals become text by the number format.
+    bool Set(std::string_view name, const VARIABLE& value,
+             std::string_view numberFormat = InitialNumberFormat);
     bool Get(std::string_view name, VARIABLE& value) const;
     bool GetAt(int index, PROGVAR& record) const;
     void Clear();

@@ -3,6 +3,19 @@
 std::atomic<HWND> ProgramWindow{0};
 std::atomic<ComThread*> ProgramCallerThread{nullptr};
 
+namespace {
+
+std::atomic<ControlProgramService*> Service{nullptr};
+
+} // namespace
+
+void InstallControlProgram(ControlProgramService* service) {
+    Service = service;
+}
+
 int RunControlProgram() {
-    return 1;
+    ControlProgramService* service = Service.load();
+    if (!service)
+        return 1;
+    return service->RunStep(ProgramCallerThread.load()) ? 1 : 0;
 }

@@ -7,7 +7,8 @@
 
 class ComThread;
 
-// Posted to the program window; lParam 2 after a successful run of the control program.
+// Posted to the program window: lParam 0 a debug line (the message's text), 1 clear the debug lines,
+// 2 after a successful run of the control program.
 inline constexpr UINT WM_PROGRAM_CONSOLE = WM_APP + 402;
 
 // The program window; 0 while it does not exist.
@@ -15,6 +16,18 @@ extern std::atomic<HWND> ProgramWindow;
 // The polling thread on whose behalf the control program runs (its line requests go out directly).
 extern std::atomic<ComThread*> ProgramCallerThread;
 
-// Runs the loaded control program once from its start: 0 on an error, 1 otherwise (also when no program
-// is loaded). The interpreter is not built yet, so no program is ever loaded here.
+// The interpreter of the map's control program as the polling thread sees it. Start-up installs it before
+// the polling threads start and removes it after they have stopped.
+class ControlProgramService {
+public:
+    virtual ~ControlProgramService() = default;
+    // One run of the loaded program on behalf of the thread; false when the run ended with an error.
+    virtual bool RunStep(ComThread* caller) = 0;
+};
+
+// Null removes it.
+void InstallControlProgram(ControlProgramService* service);
+
+// Runs the loaded control program once from its start on behalf of ProgramCallerThread: 0 on an error,
+// 1 otherwise (also when no program is loaded or no interpreter is installed).
 int RunControlProgram();
