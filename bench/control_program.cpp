@@ -1,6 +1,6 @@
 // Statements per second of a typical cyclic control program: declarations, a counter, a loop with a
 // branch, a subroutine building a text, as the polling thread of channel 0 runs it after every cycle.
-#include "core/prog_vars.h"
+#include "core/program/prog_vars.h"
 #include "script/basic_translator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "script/basic_translator.h"
 
-#include "core/prog_vars.h"
-#include "devices/com_thread.h"
+#include "core/program/prog_vars.h"
+#include "devices/polling/com_thread.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/file_replace.h"

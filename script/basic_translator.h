@@ -3,8 +3,8 @@
 // token by token as it runs, jumps search the text again, expressions are evaluated by recursive descent.
 // One run executes the program once from its first line; program variables live in MyProgVars between
 // runs.
-#include "core/float_format.h"
-#include "core/variable.h"
+#include "core/text/float_format.h"
+#include "core/record/variable.h"
 
 #include <array>
 #include <cstddef>

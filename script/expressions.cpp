@@ -1,5 +1,5 @@
 // Expressions of control programs, by recursive descent straight from the tokens.
-#include "core/variable.h"
+#include "core/record/variable.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"
 #include "script/value_operators.h"

@@ -1,5 +1,5 @@
 // What a name in a control program stands for, and assignment to a name.
-#include "core/prog_vars.h"
+#include "core/program/prog_vars.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"
 

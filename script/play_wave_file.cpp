@@ -1,8 +1,8 @@
 #include "script/play_wave_file.h"
 
-#include "script/not_available.h"
+#include "core/services/unavailable_service.h"
 
 bool PlayWaveFile(const std::string& /*fileName*/) {
-    ReportNotAvailable("Воспроизведение звука из программы управления");
+    ReportServiceUnavailable("Воспроизведение звука из программы управления");
     return false;
 }

@@ -1,6 +1,6 @@
 #include "script/program_console.h"
 
-#include "devices/com_thread_program.h"
+#include "devices/polling/com_thread_program.h"
 
 #include <string>
 

@@ -1,6 +1,8 @@
 #include "script/program_interpreter.h"
 
-#include "devices/com_thread_program.h"
+#include "core/services/click_program_service.h"
+#include "devices/polling/com_thread_program.h"
+#include "script/click_program.h"
 
 #include <memory>
 
@@ -15,7 +17,14 @@ public:
     BASICTRANSLATOR Interpreter;
 };
 
+// Click programs run each in an interpreter of its own.
+class ClickPrograms final : public IClickProgramService {
+public:
+    bool RunClickProgramFile(const std::string& path) override { return ::RunClickProgramFile(path); }
+};
+
 std::unique_ptr<CyclicProgram> Cyclic;
+ClickPrograms Clicks;
 
 } // namespace
 
@@ -25,9 +34,11 @@ void CreateProgramInterpreter() {
     Cyclic = std::make_unique<CyclicProgram>();
     ProgramInterpreter = &Cyclic->Interpreter;
     InstallControlProgram(Cyclic.get());
+    SetClickProgramService(&Clicks);
 }
 
 void DestroyProgramInterpreter() {
+    SetClickProgramService(nullptr);
     InstallControlProgram(nullptr);
     ProgramInterpreter = nullptr;
     Cyclic.reset();

@@ -6,7 +6,8 @@
 // Null before CreateProgramInterpreter and after DestroyProgramInterpreter.
 extern BASICTRANSLATOR* ProgramInterpreter;
 
-// Made when the program starts, before any window, and given to the polling thread.
+// Made when the program starts, before any window, and given to the polling thread; click programs of
+// map objects run through it from then on.
 void CreateProgramInterpreter();
 // Taken from the polling thread and freed; called when the polling threads have stopped.
 void DestroyProgramInterpreter();

@@ -1,5 +1,5 @@
 // One run of a control program: statement after statement until the end, an error or the time limit.
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"
 #include "script/play_wave_file.h"

@@ -1,5 +1,5 @@
 // DIM declarations.
-#include "core/prog_vars.h"
+#include "core/program/prog_vars.h"
 #include "platform/codec.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"

@@ -2,7 +2,7 @@
 // The operators of the control language on values. No operator fails: a combination that has no meaning
 // (a text minus a number, a division by zero, any none operand of arithmetic) gives none. Integer
 // arithmetic wraps at 32 bits.
-#include "core/variable.h"
+#include "core/record/variable.h"
 
 #include <string_view>
 

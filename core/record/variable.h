@@ -1,7 +1,7 @@
 #pragma once
 // A value of the control-program language: a tag and the value it names, with the conversions between the
 // kinds. The language's operators on values are the interpreter's (script/value_operators.h).
-#include "core/float_format.h"
+#include "core/text/float_format.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // scanner reaches the end of the text in at most one token per byte, every expression either gives a value
 // or an error from the table, a whole run ends with a code from the table on a line of the text, and number
 // texts read back as the numbers they were made from.
-#include "core/float_format.h"
-#include "core/prog_vars.h"
-#include "core/settings.h"
-#include "core/variable.h"
+#include "core/text/float_format.h"
+#include "core/program/prog_vars.h"
+#include "core/settings/settings.h"
+#include "core/record/variable.h"
 #include "platform/codec.h"
 #include "script/basic_translator.h"
 #include "script/error_texts.h"

@@ -1,10 +1,10 @@
 // The map's control program as the polling thread of channel 0 runs it after every cycle, against a lift
 // block on the device simulator.
-#include "core/map_file_program.h"
-#include "core/point_list.h"
-#include "devices/line_config.h"
-#include "devices/serial_port_path.h"
-#include "devices/threads_registry.h"
+#include "core/program/map_file_program.h"
+#include "core/record/point_list.h"
+#include "devices/polling/line_config.h"
+#include "devices/transport/serial_port_path.h"
+#include "devices/polling/threads_registry.h"
 #include "script/program_interpreter.h"
 #include "tests/script/program_fixture.h"
 #include "tests/support/device_simulator_polling.h"
@@ -22,6 +22,7 @@ protected:
     }
     ~CyclicProgramTest() override {
         Threads.StopAll();
+        Threads.WaitForStopped();
         ProgEnable = false;
         DestroyProgramInterpreter();
         PointList.Clear();
@@ -49,7 +50,7 @@ protected:
         Threads.CreateChannels();
         Thread = Threads.GetByIndex(0);
         ASSERT_NE(Thread, nullptr);
-        ASSERT_TRUE(Port.Attach(Thread->Block));
+        ASSERT_TRUE(Port.Attach(*Thread));
         ProgEnable = true;
         Threads.ResumeAll();
     }

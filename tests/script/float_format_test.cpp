@@ -1,5 +1,5 @@
 // Reals as text by format pictures.
-#include "core/float_format.h"
+#include "core/text/float_format.h"
 
 #include <gtest/gtest.h>
 

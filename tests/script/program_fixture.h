@@ -1,9 +1,9 @@
 #pragma once
 // Control programs run from text in a fresh interpreter, with the program window's debug console recorded
 // and the program variables and the time-limit setting put back after each test.
-#include "core/prog_vars.h"
-#include "core/settings.h"
-#include "devices/com_thread_program.h"
+#include "core/program/prog_vars.h"
+#include "core/settings/settings.h"
+#include "devices/polling/com_thread_program.h"
 #include "platform/window_messages.h"
 #include "script/basic_translator.h"
 

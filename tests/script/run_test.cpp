@@ -1,5 +1,5 @@
 // Whole runs: what the debug console shows, the time limit, program files and click programs.
-#include "devices/com_thread.h"
+#include "devices/polling/com_thread.h"
 #include "platform/codec.h"
 #include "script/click_program.h"
 #include "script/program_file.h"

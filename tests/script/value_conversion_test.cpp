@@ -1,6 +1,6 @@
 // Conversions between the kinds of values, and the converting assignment the program variables use.
-#include "core/float_format.h"
-#include "core/prog_vars.h"
+#include "core/text/float_format.h"
+#include "core/program/prog_vars.h"
 #include "tests/script/program_fixture.h"
 
 #include <gtest/gtest.h>
