@@ -3,6 +3,7 @@
 #include "ui/form_placement.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,8 +114,10 @@ TFormSelVideoCam::TFormSelVideoCam(QWidget* owner) : QDialog(owner) {
     Frame_->setObjectName("FrameVideoSpeak1");
     Panel_ = new QWidget;
     Panel_->setMinimumHeight(40);
+    Panel_->installEventFilter(this);
     ButtonOk_ = new QPushButton("OK", Panel_);
     ButtonOk_->setDefault(true);
+    ButtonOk_->resize(ButtonOk_->sizeHint());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame_, 1);
     layout->addWidget(Panel_);
@@ -122,9 +125,11 @@ TFormSelVideoCam::TFormSelVideoCam(QWidget* owner) : QDialog(owner) {
     resize(420, 160);
 }
 
-void TFormSelVideoCam::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    ButtonOk_->move((Panel_->width() - ButtonOk_->width()) / 2, (Panel_->height() - ButtonOk_->height()) / 2);
+bool TFormSelVideoCam::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel_ && event->type() == QEvent::Resize)
+        ButtonOk_->move((Panel_->width() - ButtonOk_->width()) / 2,
+                        (Panel_->height() - ButtonOk_->height()) / 2);
+    return QDialog::eventFilter(watched, event);
 }
 
 // Server kind picker

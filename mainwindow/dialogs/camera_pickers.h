@@ -83,7 +83,8 @@ public:
     QPushButton* ButtonOk() const { return ButtonOk_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The OK button stays centred in its panel as the window is resized.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TFrameVideoSpeak* Frame_;
