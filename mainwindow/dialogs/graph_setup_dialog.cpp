@@ -4,6 +4,7 @@
 #include "core/record/device_kinds.h"
 #include "core/record/point_list.h"
 #include "mainwindow/dialogs/color_shape.h"
+#include "mainwindow/dialogs/dialog_controls.h"
 #include "mainwindow/dialogs/free_prog_name.h"
 #include "mainwindow/dialogs/graph_look_file.h"
 #include "mainwindow/dialogs/graph_source.h"
@@ -38,29 +39,6 @@ namespace {
 
 constexpr const char* LookFilter = "Файлы оформления графика (*.gfc)";
 
-QSpinBox* SpinBox(int min, int max) {
-    auto* box = new QSpinBox;
-    box->setRange(min, max);
-    return box;
-}
-
-QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, std::initializer_list<const char*> items) {
-    auto* group = new QButtonGroup(owner);
-    auto* layout = new QVBoxLayout(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item);
-        group->addButton(radio, id++);
-        layout->addWidget(radio);
-    }
-    return group;
-}
-
-void Check(QButtonGroup* group, int id) {
-    if (QAbstractButton* b = group->button(id))
-        b->setChecked(true);
-}
-
 QString LimitText(const TGraphLimit& limit, bool isFloat) {
     char text[64];
     if (isFloat)
@@ -92,17 +70,17 @@ TFormGraphSetup::TFormGraphSetup(QWidget* owner, TMapDialogHost& map, const TGra
 
     // Data page
     ListBoxSrc = new QListWidget;
-    UpDownParNum = SpinBox(0, 32);
+    UpDownParNum = MakeUpDown(0, 32);
     EditParName = new QLineEdit;
     EditParName->setMaxLength(static_cast<int>(TGraphFields::ParNameSize - 1));
     ButtonSelParam = new QPushButton("Выбрать параметр");
     auto* floatBox = new QGroupBox("Формат данных");
-    RGFloatType = RadioGroup(this, floatBox, {"целочисленный (int)", "с плавающей запятой (float)"});
+    RGFloatType = MakeRadioGroup(this, floatBox, {"целочисленный (int)", "с плавающей запятой (float)"});
     EditMin = new QLineEdit;
     EditMax = new QLineEdit;
     EditTemplate = new QLineEdit;
     EditTemplate->setMaxLength(static_cast<int>(TGraphFields::TemplateSize - 1));
-    UpDownPeriod = SpinBox(1, 864000);
+    UpDownPeriod = MakeUpDown(1, 864000);
     CheckBoxStore = new QCheckBox("Сохранять историю в файле параметра");
     auto* dataPage = new QWidget;
     auto* dataForm = new QFormLayout;
@@ -121,17 +99,17 @@ TFormGraphSetup::TFormGraphSetup(QWidget* owner, TMapDialogHost& map, const TGra
     dataPage->setLayout(dataForm);
 
     // Look page
-    UpDownWidth = SpinBox(10, 4000);
-    UpDownHeight = SpinBox(10, 4000);
-    UpDownLeft = SpinBox(0, 10000);
-    UpDownTop = SpinBox(0, 10000);
-    UpDownQHor = SpinBox(0, 100);
-    UpDownQVer = SpinBox(0, 100);
-    UpDownQHT = SpinBox(0, 100);
-    UpDownPenWidth = SpinBox(0, 20);
+    UpDownWidth = MakeUpDown(10, 4000);
+    UpDownHeight = MakeUpDown(10, 4000);
+    UpDownLeft = MakeUpDown(0, 10000);
+    UpDownTop = MakeUpDown(0, 10000);
+    UpDownQHor = MakeUpDown(0, 100);
+    UpDownQVer = MakeUpDown(0, 100);
+    UpDownQHT = MakeUpDown(0, 100);
+    UpDownPenWidth = MakeUpDown(0, 20);
     CheckBoxUseGradient = new QCheckBox("Градиент");
     auto* kindBox = new QGroupBox("Вид графика");
-    RGKind = RadioGroup(this, kindBox, {"Линия", "Заливка снизу"});
+    RGKind = MakeRadioGroup(this, kindBox, {"Линия", "Заливка снизу"});
     ShapeBackground = new TColorShape;
     ShapeGraph = new TColorShape;
     ShapeAxies = new TColorShape;
@@ -247,7 +225,7 @@ void TFormGraphSetup::FillControls() {
     ShapeFillColor->SetColor(g.FColor);
     ShapeErrorColor->SetColor(g.EColor);
     CheckBoxUseGradient->setChecked(g.Gradient);
-    Check(RGFloatType, g.FloatType != 0 ? 1 : 0);
+    CheckRadio(RGFloatType, g.FloatType != 0 ? 1 : 0);
     EditMin->setText(LimitText(g.Min, g.FloatType != 0));
     EditMax->setText(LimitText(g.Max, g.FloatType != 0));
     EditTemplate->setText(QString::fromStdString(g.Template));
@@ -256,7 +234,7 @@ void TFormGraphSetup::FillControls() {
     UpDownPeriod->setValue(g.Period);
     CheckBoxStore->setChecked(g.Store);
     UpDownPenWidth->setValue(g.PenWidth);
-    Check(RGKind, g.Kind != 0 ? 1 : 0);
+    CheckRadio(RGKind, g.Kind != 0 ? 1 : 0);
     EditProgName->setText(QString::fromStdString(g.ProgName));
 }
 

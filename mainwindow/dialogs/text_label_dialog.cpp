@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/text_label_dialog.h"
 
 #include "mainwindow/dialogs/camera_pickers.h"
+#include "mainwindow/dialogs/dialog_controls.h"
 #include "mainwindow/dialogs/free_prog_name.h"
 #include "mainwindow/dialogs/map_dialog_host.h"
 #include "mainwindow/dialogs/text_label_lists.h"
@@ -31,29 +32,6 @@
 namespace {
 
 constexpr const char* NewTextCaption = "Новый текст...";
-
-QSpinBox* SpinBox(int min, int max) {
-    auto* box = new QSpinBox;
-    box->setRange(min, max);
-    return box;
-}
-
-QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, std::initializer_list<const char*> items) {
-    auto* group = new QButtonGroup(owner);
-    auto* layout = new QVBoxLayout(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item);
-        group->addButton(radio, id++);
-        layout->addWidget(radio);
-    }
-    return group;
-}
-
-void Check(QButtonGroup* group, int id) {
-    if (QAbstractButton* b = group->button(id))
-        b->setChecked(true);
-}
 
 // The path without the program folder in front of it, when it starts with that folder.
 std::string RelativeToProgramFolder(const std::string& path) {
@@ -96,10 +74,10 @@ TFormLabSetup::TFormLabSetup(QWidget* owner, TText& text, TMapDialogHost& map)
 
     // "Положение"
     auto* placePage = new QWidget;
-    UpDownWidth = SpinBox(10, 2000);
-    UpDownHeight = SpinBox(10, 2000);
-    UpDownLeft = SpinBox(0, 2000);
-    UpDownTop = SpinBox(0, 2000);
+    UpDownWidth = MakeUpDown(10, 2000);
+    UpDownHeight = MakeUpDown(10, 2000);
+    UpDownLeft = MakeUpDown(0, 2000);
+    UpDownTop = MakeUpDown(0, 2000);
     auto* placeForm = new QFormLayout(placePage);
     placeForm->addRow("Ширина", UpDownWidth);
     placeForm->addRow("Высота", UpDownHeight);
@@ -109,9 +87,9 @@ TFormLabSetup::TFormLabSetup(QWidget* owner, TText& text, TMapDialogHost& map)
     // "Выравнивание"
     auto* alignPage = new QWidget;
     auto* alignBox = new QGroupBox("По горизонтали");
-    RadioGroupAlignment = RadioGroup(this, alignBox, {"Влево", "Вправо", "По центру"});
+    RadioGroupAlignment = MakeRadioGroup(this, alignBox, {"Влево", "Вправо", "По центру"});
     auto* layoutBox = new QGroupBox("По вертикали");
-    RadioGroupLayout = RadioGroup(this, layoutBox, {"По вверху", "По центру", "По низу"});
+    RadioGroupLayout = MakeRadioGroup(this, layoutBox, {"По вверху", "По центру", "По низу"});
     auto* alignLayout = new QHBoxLayout(alignPage);
     alignLayout->addWidget(alignBox);
     alignLayout->addWidget(layoutBox);
@@ -206,8 +184,8 @@ void TFormLabSetup::FillControls() {
         EditCaption->setText(label->Caption());
         CheckBoxTransparent->setChecked(label->Transparent());
         CheckBoxAutoSize->setChecked(label->AutoSize());
-        Check(RadioGroupAlignment, label->Alignment());
-        Check(RadioGroupLayout, label->Layout());
+        CheckRadio(RadioGroupAlignment, label->Alignment());
+        CheckRadio(RadioGroupLayout, label->Layout());
         UpDownWidth->setValue(static_cast<std::int16_t>(label->width()));
         UpDownHeight->setValue(static_cast<std::int16_t>(label->height()));
         CheckBoxWordWrap->setChecked(label->WordWrap());
@@ -238,7 +216,7 @@ void TFormLabSetup::FillControls() {
         EditBasic->setText(QString::fromStdString(Text_.GetBasic()));
 
     PendingVideoTag_ = Text_.GetVideoTag();
-    Check(RadioGroupAction, action);
+    CheckRadio(RadioGroupAction, action);
     RadioGroupActionClick();
 }
 
