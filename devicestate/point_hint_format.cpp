@@ -115,3 +115,20 @@ std::string FormatTemplateNumber(std::string_view pattern, double value) {
     }
     return out;
 }
+
+int CountTemplateConversions(std::string_view pattern) {
+    int count = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i] != '%') {
+            ++i;
+        } else if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            i += 2;
+        } else if (const auto c = ParseConversion(pattern.substr(i))) {
+            ++count;
+            i += c->Length;
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}

@@ -9,3 +9,7 @@
 // Integer conversions print the value cut toward zero to a 32-bit integer (u, x, X, o as its unsigned
 // bits); floating conversions print it as a double. Width and precision are limited to 99.
 std::string FormatTemplateNumber(std::string_view pattern, double value);
+
+// The numeric conversions of the template as FormatTemplateNumber reads them: "%%" counts as none, and a
+// '%' that starts no numeric conversion as none.
+int CountTemplateConversions(std::string_view pattern);
