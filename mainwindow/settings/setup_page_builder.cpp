@@ -33,14 +33,14 @@ QWidget* SetupPageBuilder::BuildPage(int page) {
             if (!frame) {
                 frame = new TFrameHourMin(place.Container);
                 frame->setObjectName(QString("Frame") + row.Name);
-                QFormLayout* form = FormFor(page, SettingBinding{.Page = page, .SubPage = row.SubPage});
+                QFormLayout* form = FormFor(page, row.SubPage, "");
                 form->addRow(QText(row.Group), frame);
             }
             control = row.Control == BindControl::Hour ? static_cast<QWidget*>(frame->HourEdit())
                                                        : static_cast<QWidget*>(frame->MinuteEdit());
             control->setObjectName(row.Name);
         } else {
-            QFormLayout* form = FormFor(page, row);
+            QFormLayout* form = FormFor(page, row.SubPage, row.Group);
             control = MakeControl(row, form->parentWidget(), form);
         }
         Bound_.emplace_back(&row, control);
@@ -65,10 +65,10 @@ SetupPageBuilder::Place& SetupPageBuilder::PlaceOf(int page, const char* subPage
     return Places_[key] = Place{container, column, nullptr, {}};
 }
 
-QFormLayout* SetupPageBuilder::FormFor(int page, const SettingBinding& row) {
-    Place& place = PlaceOf(page, row.SubPage);
-    if (*row.Group) {
-        QGroupBox* group = Group(page, row.SubPage, row.Group);
+QFormLayout* SetupPageBuilder::FormFor(int page, const char* subPage, const char* groupCaption) {
+    Place& place = PlaceOf(page, subPage);
+    if (*groupCaption) {
+        QGroupBox* group = Group(page, subPage, groupCaption);
         return static_cast<QFormLayout*>(group->layout());
     }
     if (!place.LooseForm) {

@@ -44,7 +44,7 @@ private:
         std::map<std::string, QGroupBox*> Groups;
     };
     Place& PlaceOf(int page, const char* subPage);
-    QFormLayout* FormFor(int page, const SettingBinding& row);
+    QFormLayout* FormFor(int page, const char* subPage, const char* groupCaption);
     QWidget* MakeControl(const SettingBinding& row, QWidget* parent, QFormLayout* form);
 
     std::map<int, QWidget*> Pages_;
