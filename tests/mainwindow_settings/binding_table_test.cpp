@@ -76,7 +76,7 @@ TEST(SetupBindings, ValuesPassThroughTheirControls) {
         {"Filter", 1, 1, 0, 0},
         {"SndRecAll", 0, 0, 1, 1},
         {"SndRecAll", 5, 1, 0, 0},
-        {"CallMORepeat", 4, 2, 2, 2},   // an item past the list shows the last one
+        {"CallMORepeat", 4, 2, 2, 2},      // an item past the list shows the last one
         {"FilterOnHour", 300, 23, 23, 23}, // the low byte (44) clamped into the hour
         {"FilterOnMin", 59, 59, 59, 59},
         {"KpwMax", 32767, 32767, 32767, 32767},
@@ -100,9 +100,9 @@ TEST(SetupBindings, EditTextsAreReadAsTheirRowsSay) {
         std::int32_t Stored;
     };
     const Case cases[] = {
-        {"Port", "80", 9900},     {"Port", "нет", 9900},  {"Port", "5000", 5000}, {"Port", "40000", 9900},
-        {"Port", "1024", 1024},   {"Port", "1023", 9900}, {"LogMax", "abc", 0},   {"LogMax", " 250x", 250},
-        {"A1", "12", 12},         {"A2", "", 0},
+        {"Port", "80", 9900},   {"Port", "нет", 9900},  {"Port", "5000", 5000}, {"Port", "40000", 9900},
+        {"Port", "1024", 1024}, {"Port", "1023", 9900}, {"LogMax", "abc", 0},   {"LogMax", " 250x", 250},
+        {"A1", "12", 12},       {"A2", "", 0},
     };
     for (const Case& c : cases) {
         SettingsSnapshot snapshot;

@@ -15,8 +15,9 @@ TEST(SetupCommit, KeySoundOnlyWhenBothRightsAreTakenAway) {
         bool EditWas, PuskoWas, EditNow, PuskoNow, Sound;
     };
     const Case cases[] = {
-        {true, true, false, false, true},   {true, true, true, false, false}, {true, true, false, true, false},
-        {true, false, false, false, false}, {false, true, false, false, false}, {true, true, true, true, false},
+        {true, true, false, false, true},   {true, true, true, false, false},
+        {true, true, false, true, false},   {true, false, false, false, false},
+        {false, true, false, false, false}, {true, true, true, true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EditRightsTakenAway(c.EditWas, c.PuskoWas, c.EditNow, c.PuskoNow), c.Sound)
@@ -63,7 +64,9 @@ TEST(SetupActions, AutoMixerReportNamesWhatTheLinesMiss) {
         {false, &none, {0, 0, 1, 0}, "Не удалось найти записывающий микрофон...", true},
         // Without serial lines of kind 0 the playback controls are not needed.
         {false, &none, {0, 0, 0, 0}, "Автонастройка микшера выполнена успешно...", false},
-        {false, &none, {2, 0, 0, 1},
+        {false,
+         &none,
+         {2, 0, 0, 1},
          "Не удалось найти записывающий микрофон...\nНе удалось найти микрофон воспроизведения...\n"
          "Не удалось найти линейный вход воспроизведения...",
          true},

@@ -9,7 +9,8 @@
 
 TEST(VideoServerList, SaveWritesExactlyTheServersForTheOwnerOnly) {
     TempFolder folder;
-    folder.Write("VideoServers.ini", "[Server1]\r\nAlias=a\r\n[Server2]\r\nAlias=b\r\n[Server3]\r\nAlias=c\r\n");
+    folder.Write("VideoServers.ini",
+                 "[Server1]\r\nAlias=a\r\n[Server2]\r\nAlias=b\r\n[Server3]\r\nAlias=c\r\n");
     VIDEOSERVERLIST list;
     list.Load("VideoServers.ini");
     ASSERT_EQ(list.Count(), 3);
