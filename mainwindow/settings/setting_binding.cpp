@@ -11,28 +11,29 @@ namespace {
 using B = BindControl;
 using C = BindConversion;
 
-SettingBinding Check(int page, const char* group, const char* caption, std::atomic<bool>& target,
-                     const char* name) {
+// A row of any kind: the fields every row has.
+template <class Target>
+SettingBinding Row(BindControl control, int page, const char* group, const char* caption, Target& target,
+                   const char* name, BindConversion conversion = C::None) {
     SettingBinding row;
     row.Target = &target;
-    row.Control = B::Check;
+    row.Control = control;
     row.Page = page;
     row.Group = group;
     row.Caption = caption;
     row.Name = name;
+    row.Conversion = conversion;
     return row;
+}
+
+SettingBinding Check(int page, const char* group, const char* caption, std::atomic<bool>& target,
+                     const char* name) {
+    return Row(B::Check, page, group, caption, target, name);
 }
 
 SettingBinding Flag(int page, const char* group, const char* caption, std::atomic<std::int32_t>& target,
                     const char* name, int bit) {
-    SettingBinding row;
-    row.Target = &target;
-    row.Control = B::Check;
-    row.Page = page;
-    row.Group = group;
-    row.Caption = caption;
-    row.Name = name;
-    row.Conversion = C::Bit;
+    SettingBinding row = Row(B::Check, page, group, caption, target, name, C::Bit);
     row.Bit = bit;
     return row;
 }
@@ -40,32 +41,18 @@ SettingBinding Flag(int page, const char* group, const char* caption, std::atomi
 template <class Target>
 SettingBinding UpDown(int page, const char* group, const char* caption, Target& target, const char* name,
                       int min, int max, int step = 1, BindConversion conversion = C::None) {
-    SettingBinding row;
-    row.Target = &target;
-    row.Control = B::UpDown;
-    row.Page = page;
-    row.Group = group;
-    row.Caption = caption;
-    row.Name = name;
+    SettingBinding row = Row(B::UpDown, page, group, caption, target, name, conversion);
     row.Min = min;
     row.Max = max;
     row.Step = step;
-    row.Conversion = conversion;
     return row;
 }
 
 template <class Target>
 SettingBinding Choice(int page, const char* group, const char* caption, Target& target, const char* name,
                       std::span<const char* const> items, BindConversion conversion = C::None, int bits = 0) {
-    SettingBinding row;
-    row.Target = &target;
-    row.Control = B::Choice;
-    row.Page = page;
-    row.Group = group;
-    row.Caption = caption;
-    row.Name = name;
+    SettingBinding row = Row(B::Choice, page, group, caption, target, name, conversion);
     row.Items = items;
-    row.Conversion = conversion;
     row.Bit = bits;
     return row;
 }
@@ -73,28 +60,14 @@ SettingBinding Choice(int page, const char* group, const char* caption, Target& 
 template <class Target>
 SettingBinding Edit(BindControl control, int page, const char* group, const char* caption, Target& target,
                     const char* name, BindConversion conversion = C::None) {
-    SettingBinding row;
-    row.Target = &target;
-    row.Control = control;
-    row.Page = page;
-    row.Group = group;
-    row.Caption = caption;
-    row.Name = name;
-    row.Conversion = conversion;
-    return row;
+    return Row(control, page, group, caption, target, name, conversion);
 }
 
 SettingBinding TimeOfFrame(BindControl control, int page, const char* group,
                            std::atomic<std::int16_t>& target, const char* name) {
-    SettingBinding row;
-    row.Target = &target;
-    row.Control = control;
-    row.Page = page;
-    row.Group = group;
-    row.Name = name;
+    SettingBinding row = Row(control, page, group, "", target, name, C::LowByte);
     row.Min = 0;
     row.Max = control == B::Hour ? 23 : 59;
-    row.Conversion = C::LowByte;
     return row;
 }
 
