@@ -153,6 +153,19 @@ TPgExecResult TPSQLDatabase::Exec(const std::string& sql, const std::vector<TPgP
                            nullptr, nullptr, 0))
         return fail(TPgExecResult::Lost, PQerrorMessage(Conn_));
 
+    // Waits for the socket and reads what came; a failure or stop ends the statement.
+    std::optional<TPgExecResult> ended;
+    const auto await = [&](short events) {
+        const WaitResult waited = WaitSocket(events, deadline);
+        if (waited == WaitResult::Stopped)
+            ended = fail(TPgExecResult::Stopped, "stopped");
+        else if (waited == WaitResult::TimedOut)
+            ended = fail(TPgExecResult::Lost, "timeout expired");
+        else if (!PQconsumeInput(Conn_))
+            ended = fail(TPgExecResult::Lost, PQerrorMessage(Conn_));
+        return !ended;
+    };
+
     // Send what is buffered.
     for (;;) {
         const int flushed = PQflush(Conn_);
@@ -160,27 +173,16 @@ TPgExecResult TPSQLDatabase::Exec(const std::string& sql, const std::vector<TPgP
             return fail(TPgExecResult::Lost, PQerrorMessage(Conn_));
         if (flushed == 0)
             break;
-        const WaitResult waited = WaitSocket(POLLIN | POLLOUT, deadline);
-        if (waited == WaitResult::Stopped)
-            return fail(TPgExecResult::Stopped, "stopped");
-        if (waited == WaitResult::TimedOut)
-            return fail(TPgExecResult::Lost, "timeout expired");
-        if (!PQconsumeInput(Conn_))
-            return fail(TPgExecResult::Lost, PQerrorMessage(Conn_));
+        if (!await(POLLIN | POLLOUT))
+            return *ended;
     }
 
     // Read every result until the answer is complete.
     TPgExecResult result = TPgExecResult::Ok;
     for (;;) {
-        while (PQisBusy(Conn_)) {
-            const WaitResult waited = WaitSocket(POLLIN, deadline);
-            if (waited == WaitResult::Stopped)
-                return fail(TPgExecResult::Stopped, "stopped");
-            if (waited == WaitResult::TimedOut)
-                return fail(TPgExecResult::Lost, "timeout expired");
-            if (!PQconsumeInput(Conn_))
-                return fail(TPgExecResult::Lost, PQerrorMessage(Conn_));
-        }
+        while (PQisBusy(Conn_))
+            if (!await(POLLIN))
+                return *ended;
         PGresult* res = PQgetResult(Conn_);
         if (!res)
             break;

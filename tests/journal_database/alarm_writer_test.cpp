@@ -253,3 +253,40 @@ TEST_F(AlarmDbTest, StopWhileTheServerNeverAnswers) {
     EXPECT_EQ(queue.Count(), 1u);
     ::close(listener);
 }
+
+// A statement that does not answer in time ends as a lost connection; a stop ends it at once; the
+// connection opens again afterwards.
+TEST_F(AlarmDbTest, SlowStatementsTimeOutOrStop) {
+    OPEN_SCRATCH_DATABASE(db, true);
+    TPSQLDatabase database;
+    ASSERT_TRUE(database.Open(db.Settings, db.Name)) << database.Error();
+    database.CommandTimeout = std::chrono::milliseconds(50);
+    EXPECT_EQ(database.Exec("select pg_sleep(30)"), TPgExecResult::Lost);
+    EXPECT_EQ(database.Error(), "timeout expired");
+    EXPECT_FALSE(database.Connected());
+
+    ASSERT_TRUE(database.Open(db.Settings, db.Name)) << database.Error();
+    database.CommandTimeout = std::chrono::minutes(5);
+    std::atomic<bool> stop{false};
+    database.StopRequested = [&] { return stop.load(); };
+    std::thread stopper([&] {
+        WaitUntil([&] {
+            return !Query(db.Connection(), "select 1 from pg_stat_activity where query like "
+                                           "'select pg_sleep(31)%' and state = 'active'")
+                        .empty();
+        });
+        stop = true;
+    });
+    EXPECT_EQ(database.Exec("select pg_sleep(31)"), TPgExecResult::Stopped);
+    stopper.join();
+    EXPECT_FALSE(database.Connected());
+
+    stop = false;
+    ASSERT_TRUE(database.Open(db.Settings, db.Name));
+    std::vector<TPgRow> rows;
+    EXPECT_EQ(database.Exec("select $1::text, $2::integer is null", {"a'b", std::nullopt}, &rows),
+              TPgExecResult::Ok);
+    EXPECT_EQ(rows, (std::vector<TPgRow>{{"a'b", "t"}}));
+    EXPECT_EQ(database.Exec("select * from no_such_table"), TPgExecResult::Rejected);
+    EXPECT_TRUE(database.Connected());
+}
