@@ -74,7 +74,12 @@ bool RealAudioBase::OpenDevice(int index) {
 void RealAudioBase::ResetAndWait() {
     if (Queued_ == 0)
         return;
-    Resetting_ = true;
+    {
+        // Under the lock: a block the worker hands back to the device either goes before the reset (and
+        // the reset returns it) or sees the flag and is freed.
+        std::lock_guard lock(Lock);
+        Resetting_ = true;
+    }
     LastResult = Device_->Reset();
     if (!WaitFor(ResetWaitMs, [this] { return Queued_ == 0; }) && SerialLog)
         SerialLog->Write("Звуковое устройство не вернуло блоки после сброса");

@@ -113,15 +113,14 @@ void RealAudioIn::DropPending() {
 }
 
 void RealAudioIn::HandleBlock(WaveBlock* block) {
-    if (Resetting_) {
-        std::lock_guard lock(Lock);
-        FreeBlock(block);
-        --Queued_;
-        return;
-    }
-    ++BlockCounter_;
     {
         std::lock_guard lock(Lock);
+        if (Resetting_) {
+            FreeBlock(block);
+            --Queued_;
+            return;
+        }
+        ++BlockCounter_;
         std::uint32_t n = block->BytesRecorded;
         if (n > BlockBytes_ || n > block->Data.size())
             n = 0;
