@@ -1,6 +1,7 @@
 #include "audio/alsa_wave_backend.h"
 
 #include "audio/alsa_wave_device.h"
+#include "core/settings/settings.h"
 
 #include <alsa/asoundlib.h>
 
@@ -74,6 +75,12 @@ AlsaWaveBackend::AlsaWaveBackend(std::string defaultInput, std::string defaultOu
     snd_lib_error_set_handler(QuietAlsa);
 }
 
+void AlsaWaveBackend::SetDefaultDevices(const std::string& input, const std::string& output) {
+    std::lock_guard lock(Lock_);
+    DefaultInput_ = input.empty() ? "default" : input;
+    DefaultOutput_ = output.empty() ? "default" : output;
+}
+
 std::vector<std::string> AlsaWaveBackend::DeviceNames(WaveDirection direction) {
     std::vector<std::string> names;
     void** hints = nullptr;
@@ -95,7 +102,11 @@ std::vector<std::string> AlsaWaveBackend::DeviceNames(WaveDirection direction) {
 std::uint32_t AlsaWaveBackend::Open(WaveDirection direction, int index, const WaveFormatEx& format,
                                     WaveNotify notify, std::unique_ptr<WaveDevice>& device) {
     device.reset();
-    std::string name = direction == WaveDirection::Input ? DefaultInput_ : DefaultOutput_;
+    std::string name;
+    {
+        std::lock_guard lock(Lock_);
+        name = direction == WaveDirection::Input ? DefaultInput_ : DefaultOutput_;
+    }
     if (index >= 0) {
         const std::vector<std::string> names = DeviceNames(direction);
         if (static_cast<std::size_t>(index) >= names.size())
@@ -123,4 +134,14 @@ std::uint32_t AlsaWaveBackend::Open(WaveDirection direction, int index, const Wa
         static_cast<std::uint32_t>(snd_pcm_format_physical_width(alsaFormat) / 8) * format.Channels;
     device = std::make_unique<AlsaWaveDevice>(pcm, direction, frameBytes, std::move(notify), name, PollMs);
     return MMSYSERR_NOERROR;
+}
+
+void UseAudioDeviceSettings() {
+    AlsaWaveBackend& alsa = ProgramAlsaBackend();
+    const auto named = [&](WaveDirection direction, const std::string& name) -> std::string {
+        const int index = FindWaveDevice(alsa, direction, name);
+        return index < 0 ? std::string() : alsa.DeviceNames(direction)[static_cast<std::size_t>(index)];
+    };
+    alsa.SetDefaultDevices(named(WaveDirection::Input, AudioInDevice),
+                           named(WaveDirection::Output, AudioOutDevice));
 }

@@ -26,12 +26,12 @@ void RealAudioBase::EndThread() {
 }
 
 std::uint32_t RealAudioBase::WritePos() const {
-    std::lock_guard lock(const_cast<std::mutex&>(Lock));
+    std::lock_guard lock(Lock);
     return Ring_.WritePos;
 }
 
 std::uint32_t RealAudioBase::ReadPos() const {
-    std::lock_guard lock(const_cast<std::mutex&>(Lock));
+    std::lock_guard lock(Lock);
     return Ring_.ReadPos;
 }
 

@@ -69,7 +69,7 @@ protected:
 
     const WaveDirection Direction_;
     WaveBackend& Backend_;
-    std::mutex Lock;
+    mutable std::mutex Lock;
     AudioRing Ring_;
     std::list<std::unique_ptr<WaveBlock>> Blocks_;
     std::uint32_t BlockBytes_ = 0;

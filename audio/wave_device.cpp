@@ -47,11 +47,15 @@ namespace {
 std::atomic<WaveBackend*> InstalledBackend{nullptr};
 }
 
+AlsaWaveBackend& ProgramAlsaBackend() {
+    static AlsaWaveBackend alsa;
+    return alsa;
+}
+
 WaveBackend& DefaultWaveBackend() {
     if (WaveBackend* backend = InstalledBackend.load())
         return *backend;
-    static AlsaWaveBackend alsa;
-    return alsa;
+    return ProgramAlsaBackend();
 }
 
 void SetDefaultWaveBackend(WaveBackend* backend) {

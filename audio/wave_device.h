@@ -80,6 +80,9 @@ public:
 // case; -1 when none does (the default device).
 int FindWaveDevice(WaveBackend& backend, WaveDirection direction, const std::string& name);
 
+class AlsaWaveBackend;
+// The ALSA devices of the program.
+AlsaWaveBackend& ProgramAlsaBackend();
 // The program's sound card (ALSA). Until start-up or a test installs another one, the ALSA backend with
 // the "default" devices.
 WaveBackend& DefaultWaveBackend();

@@ -3,12 +3,15 @@
 #include "audio/real_audio_in.h"
 #include "audio/real_audio_out.h"
 #include "audio/wave_recorder.h"
+#include "core/settings/settings.h"
 #include "tests/audio/wait_until.h"
 #include "tests/audio/wave_file_support.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+
+#include <algorithm>
 
 TEST(AlsaNull, CapturesIntoTheRingAndClosesWithoutHanging) {
     AlsaWaveBackend card("null", "null");
@@ -69,4 +72,25 @@ TEST(AlsaNull, AnUnknownDeviceOrFormatIsRefused) {
     out.BitsPerSample = 12;
     EXPECT_FALSE(out.Open());
     EXPECT_EQ(out.LastResult, WAVERR_BADFORMAT);
+}
+
+TEST(AlsaNull, TheSettingsNameTheDefaultDevicesWhenAlsaListsThem) {
+    const std::vector<std::string> inputs = ProgramAlsaBackend().DeviceNames(WaveDirection::Input);
+    const bool listsNull = std::find(inputs.begin(), inputs.end(), "null") != inputs.end();
+    const std::string oldIn = AudioInDevice, oldOut = AudioOutDevice;
+
+    AudioInDevice = "NULL";
+    AudioOutDevice = "no such card";
+    UseAudioDeviceSettings();
+    RealAudioIn in(65536, 256, 16, ProgramAlsaBackend());
+    RealAudioOut out(65536, 256, 16, ProgramAlsaBackend());
+    if (listsNull)
+        EXPECT_TRUE(in.Open(-1)) << "the listed device \"null\" is the default input";
+    AlsaWaveBackend plainCard("default", "default");
+    RealAudioOut plainDefault(65536, 256, 16, plainCard);
+    EXPECT_EQ(out.Open(), plainDefault.Open()) << "an unlisted name falls back to \"default\"";
+
+    AudioInDevice = oldIn;
+    AudioOutDevice = oldOut;
+    UseAudioDeviceSettings();
 }
