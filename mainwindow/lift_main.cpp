@@ -413,7 +413,7 @@ void TLiftMain::RebuildMapMenu() {
 }
 
 bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
-    if (!LoadMap(*this, fileName, page, Handle()))
+    if (!LoadMap(*this, MakeProgramPath(fileName), page, Handle()))
         return false;
     LoadPageBackground();
     Panels_[0]->setText(Q(fileName));
@@ -475,7 +475,7 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
 }
 
 bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {
-    const bool saved = SaveMap(*this, fileName, page);
+    const bool saved = SaveMap(*this, MakeProgramPath(fileName), page);
     if (!saved)
         Log("Map page could not be saved: " + fileName);
     return saved;
@@ -592,6 +592,8 @@ void TLiftMain::CreateMapText(const TTextFields& fields) {
     auto text = std::make_unique<TText>(Canvas_, fields.Left, fields.Top, Q(fields.Text));
     text->Label()->setParent(Canvas_);
     ApplyTextFields(*text, fields);
+    if (text->Label()->AutoSize())
+        text->Label()->adjustSize(); // to the font the fields gave
     text->Label()->setVisible(text->Visible && text->MapIndex == CurrentPageIndex_);
     std::lock_guard lock(TextLock_);
     MapTextList_.push_back(std::move(text));
