@@ -1,20 +1,68 @@
+// Program entry: one copy per user, the main window brought up and taken down around the message loop.
+#include "app/single_instance.h"
+#include "mainwindow/lift_main.h"
 #include "script/program_interpreter.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
 
 #include <clocale>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The running copy's main window comes to the front, with its open dialog above it.
+void BringToFront() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TLiftMain*>(widget);
+        if (!main)
+            continue;
+        if (main->isMinimized())
+            main->showNormal();
+        main->raise();
+        main->activateWindow();
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != main) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+
+    TSingleInstance instance;
+    const bool first =
+        instance.Acquire([] { QMetaObject::invokeMethod(qApp, &BringToFront, Qt::QueuedConnection); });
+    // Without a usable lock file the program starts all the same.
+    if (!first && !instance.Failed()) {
+        instance.AskRunningCopy();
+        return 0;
+    }
+
     QApplication::setApplicationName(QStringLiteral("ЗОРВА-1"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ЗОРВА-1"));
+    // The control-program interpreter lives for the whole run: the polling thread of channel 0 and
+    // the click programs of map objects run through it.
     CreateProgramInterpreter();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ЗОРВА-1"));
-    window.resize(1024, 768);
-    window.show();
-    const int result = app.exec();
+    try {
+        auto window = std::make_unique<TLiftMain>();
+        window->SetHelpFile((QCoreApplication::applicationDirPath() + "/Kavlo.chm").toStdString());
+        window->FormCreate();
+        window->show();
+        window->ShowStartupWarnings();
+        app.exec();
+        window.reset();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("ЗОРВА-1"), QString::fromStdString(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("ЗОРВА-1"), QString());
+    }
+    // The window's shut-down has stopped and joined the polling threads.
     DestroyProgramInterpreter();
-    return result;
+    return 0;
 }

@@ -95,7 +95,9 @@ TEST(SimScenarioFile, TheDemoScenarioLoads) {
     std::string error;
     ASSERT_TRUE(LoadSimScenario((root / "demo" / "devsim.ini").string(), scenario, error)) << error;
     EXPECT_FALSE(scenario.Controller.Devices.empty());
-    EXPECT_FALSE(scenario.Link.empty());
+    // The demo's line is a converter line on a fixed port, as its "Cmv.ini" names it.
+    EXPECT_EQ(scenario.Transport, SimLink::Converter);
+    EXPECT_EQ(scenario.Port, 47020);
 }
 
 // A port that has no modem lines, as on the demo: the simulator tells the select byte by its value.

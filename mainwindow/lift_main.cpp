@@ -1,0 +1,684 @@
+#include "mainwindow/lift_main.h"
+
+#include "core/files/serial_log.h"
+#include "core/ini/fast_ini_file.h"
+#include "core/plugins/plugins.h"
+#include "core/program/map_file_program.h"
+#include "core/record/device_kinds.h"
+#include "core/record/point_hint.h"
+#include "core/record/point_list.h"
+#include "core/services/main_window_services.h"
+#include "core/services/unavailable_service.h"
+#include "core/settings/settings.h"
+#include "mainwindow/channel_lamps.h"
+#include "mainwindow/map_canvas.h"
+#include "mainwindow/map_editor.h"
+#include "mainwindow/map_graph.h"
+#include "mainwindow/map_text_label.h"
+#include "mainwindow/object_pictures.h"
+#include "mainwindow/plugin_object_view.h"
+#include "mainwindow/video_start.h"
+#include "platform/file_replace.h"
+#include "platform/process.h"
+#include "platform/program_path.h"
+#include "ui/font_settings.h"
+#include "ui/form_placement.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* Attention = "Внимание";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::int32_t FileAgeOf(const std::string& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return 0;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+    return static_cast<std::int32_t>(seconds == 0 ? 1 : seconds);
+}
+
+void Log(const std::string& text) {
+    if (SerialLog)
+        SerialLog->Write(text);
+}
+
+} // namespace
+
+TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
+    : QMainWindow(parent), Services_(services), Life_(*this, *this, *this, services) {
+    setObjectName("LiftMain");
+    setWindowTitle("Карта лифтов");
+    ShowMessage = [this](const QString& title, const QString& text) {
+        QMessageBox::warning(this, title, text);
+    };
+    Life_.Construct();
+    Handle_ = std::make_unique<WindowHandle>([this](Message& message) { return Receive(message); });
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Canvas_ = new TMapCanvas(central);
+    layout->addWidget(Canvas_, 1);
+    PageBar_ = new QWidget(central);
+    new QHBoxLayout(PageBar_);
+    PageBar_->layout()->setContentsMargins(2, 2, 2, 2);
+    PageBar_->hide();
+    layout->addWidget(PageBar_);
+    setCentralWidget(central);
+
+    for (int n = 0; n < 3; ++n) {
+        Panels_[n] = new QLabel(this);
+        statusBar()->addWidget(Panels_[n], n == 1 ? 1 : 0);
+    }
+    Lamps_ = new TChannelLampPanel(this);
+    statusBar()->addPermanentWidget(Lamps_);
+
+    MapMenu_ = menuBar()->addMenu("&Карта");
+    QMenu* setup = menuBar()->addMenu("&Настройка");
+    setup->addAction("&Параметры программы...", this, [] { ReportServiceUnavailable("Settings dialog"); });
+    QAction* exit = menuBar()->addAction("&Выход");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QAction* help = new QAction(this);
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, [this] {
+        if (!HelpFile_.empty() && FileExists(HelpFile_))
+            OpenDocument(HelpFile_);
+    });
+    addAction(help);
+
+    Timer1.setInterval(1000);
+    Timer2.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    resize(1024, 768);
+}
+
+TLiftMain::~TLiftMain() {
+    FormDestroy();
+}
+
+void TLiftMain::FormCreate() {
+    Life_.Start();
+    LiftMain = Handle();
+    Timer1.start();
+    Timer2.start();
+}
+
+void TLiftMain::FormDestroy() {
+    if (!Life_.Started())
+        return;
+    LiftMain = 0;
+    Life_.Stop();
+}
+
+void TLiftMain::ShowStartupWarnings() {
+    for (const std::string& warning : Life_.TakeWarnings())
+        ShowMessage(Attention, Q(warning));
+}
+
+void TLiftMain::closeEvent(QCloseEvent* event) {
+    if (MainSettingsFile) {
+        SaveFormPlacement(*MainSettingsFile, "Window", this);
+        Life_.SaveSettingsOnClose();
+    }
+    event->accept();
+}
+
+QString TLiftMain::StatusText(int panel) const {
+    return panel >= 0 && panel < 3 ? Panels_[panel]->text() : QString();
+}
+
+// --- messages
+
+LRESULT TLiftMain::Receive(Message& message) {
+    switch (message.Msg) {
+    case WM_OBJECT_STATE:
+        OnObjectStateMessage(message.WParam, message.LParam);
+        break;
+    case WM_MAIN_COMMAND:
+        HandleMainCommand(message.WParam, message.LParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void TLiftMain::OnObjectStateMessage(WPARAM wParam, LPARAM lParam) {
+    const std::shared_ptr<TGraphPoint> object = ObjectOfStateMessage(wParam, lParam);
+    if (!object)
+        return;
+    UpdateHint(*object);
+    Canvas_->Painter().ApplyRedrawRequest(*Canvas_, *object);
+}
+
+void TLiftMain::HandleMainCommand(WPARAM argument, LPARAM code) {
+    const int channel = static_cast<int>(argument);
+    switch (code) {
+    case MC_LAMP_PAUSED:
+        DrawChannelLamp(channel, QColor(255, 255, 0));
+        break;
+    case MC_LAMP_CYCLE:
+        DrawChannelLamp(channel, QColor(0, 255, 0));
+        break;
+    case MC_LAMP_CYCLE_ALT:
+        DrawChannelLamp(channel, QColor(0, 128, 0));
+        break;
+    case MC_LAMP_ERROR:
+        DrawChannelLamp(channel, QColor(255, 0, 0));
+        break;
+    case MC_START_VIDEO:
+        StartVideoForObjects();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TLiftMain::PostCommand(WPARAM argument, LPARAM code) {
+    return PostMessage(Handle(), WM_MAIN_COMMAND, argument, code);
+}
+
+bool TLiftMain::ExecuteControlCommand(const std::shared_ptr<TGraphPoint>&, std::uint8_t) {
+    ReportServiceUnavailable("Monitoring control commands");
+    return false;
+}
+
+std::optional<int> TLiftMain::FaultyLiftTotal() {
+    return std::nullopt;
+}
+
+bool TLiftMain::StopLift(const std::shared_ptr<TGraphPoint>&, StopDone) {
+    ReportServiceUnavailable("Lift stop");
+    return false;
+}
+
+void TLiftMain::Timer1Timer() {
+    if (InTimer1_)
+        return;
+    InTimer1_ = true;
+    if (StartupMuteCounter.load() > 0)
+        StartupMuteCounter.fetch_sub(1);
+    InTimer1_ = false;
+}
+
+void TLiftMain::Timer2Timer() {}
+
+void TLiftMain::StopTimers() {
+    Timer1.stop();
+    Timer2.stop();
+}
+
+// --- start-up steps
+
+void TLiftMain::SetHintFont() {
+    QFont font("Arial", 14);
+    QToolTip::setFont(font);
+}
+
+void TLiftMain::LoadNosoundPicture() {
+    const std::string path = MakeProgramPath("Звуковые сообщения.bmp");
+    QPixmap picture;
+    if (FileExists(path) && picture.load(Q(path)))
+        Canvas_->Painter().SetImageNosound(picture);
+}
+
+void TLiftMain::RestorePlacement() {
+    if (!MainSettingsFile)
+        return;
+    TFastIniFile& ini = *MainSettingsFile;
+    const QRect r = geometry();
+    setGeometry(ini.ReadInteger("Window", "Left", r.x()), ini.ReadInteger("Window", "Top", r.y()),
+                ini.ReadInteger("Window", "Width", r.width()),
+                ini.ReadInteger("Window", "Height", r.height()));
+}
+
+void TLiftMain::ApplyFontAndPen() {
+    QFont windowFont = font();
+    QColor colour = Qt::black;
+    int captionSize = 9;
+    if (MainSettingsFile && MainSettingsFile->SectionExists("MainFont")) {
+        ::LoadFont(*MainSettingsFile, windowFont, colour, "MainFont", 9);
+        captionSize = windowFont.pointSize();
+    } else {
+        captionSize = MainSettingsFile ? MainSettingsFile->ReadInteger("Setup", "FontSize", 9) : 9;
+        windowFont.setPointSize(std::max(1, captionSize));
+    }
+    setFont(windowFont);
+    Canvas_->Painter().SetCaptionFont(CaptionFontOf(windowFont, captionSize), colour);
+}
+
+void TLiftMain::CreateClock() {
+    ReportServiceUnavailable("Clock widget");
+}
+
+void TLiftMain::CreateCallIndicator() {
+    ReportServiceUnavailable("Call indicator");
+}
+
+bool TLiftMain::LoadMapSet(const std::string&) {
+    ReportServiceUnavailable("Map sets");
+    return false;
+}
+
+void TLiftMain::OpenOperationalJournal() {
+    ReportServiceUnavailable("Operational journal window");
+}
+
+void TLiftMain::LoadMotors() {
+    ReportServiceUnavailable("Motor types");
+}
+
+void TLiftMain::CreateHintWindow() {
+    ReportServiceUnavailable("Hint window");
+}
+
+void TLiftMain::CreateCounters() {
+    ReportServiceUnavailable("Counter widgets");
+}
+
+void TLiftMain::LoadControlProgram() {
+    if (ProgramFileName_.empty())
+        return;
+    // No interpreter: the program does not run.
+    ReportServiceUnavailable("Control programs");
+    ProgEnable = false;
+}
+
+// --- shut-down steps
+
+void TLiftMain::FreeGraphsAndTexts() {
+    {
+        std::lock_guard lock(GraphLock_);
+        GraphList_.clear();
+    }
+    std::lock_guard lock(TextLock_);
+    MapTextList_.clear();
+}
+
+void TLiftMain::FreeObjects() {
+    for (const auto& object : PointList.Clear())
+        FreeObject(object);
+}
+
+void TLiftMain::FreePluginObjects() {
+    std::lock_guard lock(PluginLock_);
+    for (auto& view : PluginViews_)
+        delete view.data();
+    PluginViews_.clear();
+    for (auto& object : PluginObjectList_)
+        PlugObjDone(object.get());
+    PluginObjectList_.clear();
+}
+
+void TLiftMain::FreePages() {
+    MapPageList_.clear();
+    CurrentPageIndex_ = 0;
+}
+
+// --- pages
+
+const MAPINFO* TLiftMain::GetMapPage(std::int32_t page) const {
+    return page >= 0 && page < MapPageCount() ? MapPageList_[static_cast<std::size_t>(page)].get() : nullptr;
+}
+
+void TLiftMain::mAddPageClick() {
+    auto page = std::make_unique<MAPINFO>();
+    page->UserName = "Карта " + std::to_string(MapPageList_.size() + 1);
+    page->Button = new QToolButton(PageBar_);
+    page->Button->setFixedHeight(22);
+    page->Button->setText(Q(page->UserName));
+    page->Button->hide();
+    const std::int32_t index = MapPageCount();
+    connect(page->Button, &QToolButton::clicked, this, [this, index] { SelectMapPage(index); });
+    PageBar_->layout()->addWidget(page->Button);
+    MapPageList_.push_back(std::move(page));
+    RebuildMapMenu();
+    SelectMapPage(index);
+}
+
+void TLiftMain::SelectMapPage(std::int32_t page) {
+    if (page < 0 || page >= MapPageCount() ||
+        (page == CurrentPageIndex_ && Canvas_->Painter().CurrentPage() == page &&
+         !Canvas_->Background().isNull()))
+        return;
+    CurrentPageIndex_ = page;
+    Canvas_->Painter().SetCurrentPage(page);
+    MAPINFO& info = *MapPageList_[static_cast<std::size_t>(page)];
+    if (info.Background.isNull() && !info.PictureFile.empty())
+        LoadPageBackground();
+    else
+        SetBackgroundOfCurrentPage();
+    Panels_[0]->setText(Q(info.FileName));
+    ShowPageWidgets();
+}
+
+void TLiftMain::SetBackgroundOfCurrentPage() {
+    const MAPINFO* page = GetCurrentMapPage();
+    Canvas_->SetBackground(page ? page->Background : QPixmap());
+}
+
+void TLiftMain::ShowPageWidgets() {
+    {
+        std::lock_guard lock(GraphLock_);
+        for (auto& graph : GraphList_)
+            graph->setVisible(graph->MapIndex() == CurrentPageIndex_);
+    }
+    {
+        std::lock_guard lock(TextLock_);
+        for (auto& text : MapTextList_)
+            if (text->Label())
+                text->Label()->setVisible(text->Visible && text->MapIndex == CurrentPageIndex_);
+    }
+    std::lock_guard lock(PluginLock_);
+    for (auto& view : PluginViews_)
+        if (view)
+            view->setVisible(view->Object().Object()->MapIndex == CurrentPageIndex_);
+}
+
+void TLiftMain::LayoutPageButtons() {
+    const bool shown = MapButtons.load() && MapPageList_.size() > 1;
+    for (auto& page : MapPageList_)
+        if (page->Button) {
+            page->Button->setText(Q(page->UserName));
+            page->Button->setVisible(shown);
+        }
+    PageBar_->setVisible(shown);
+}
+
+void TLiftMain::RebuildMapMenu() {
+    MapMenu_->clear();
+    for (std::int32_t n = 0; n < MapPageCount(); ++n)
+        MapMenu_->addAction(Q(MapPageList_[static_cast<std::size_t>(n)]->UserName), this,
+                            [this, n] { SelectMapPage(n); });
+}
+
+bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
+    if (!LoadMap(*this, MakeProgramPath(fileName), page, Handle()))
+        return false;
+    LoadPageBackground();
+    Panels_[0]->setText(Q(fileName));
+    SetPageFileName(page, fileName);
+    LayoutPageButtons();
+    RebuildMapMenu();
+    ShowPageWidgets();
+    Services_.Polling->StartPingThread();
+    return true;
+}
+
+void TLiftMain::ClearMapPage(std::int32_t page) {
+    if (page < 0 || page >= MapPageCount())
+        return;
+    Services_.Polling->SetGatewayTimeout(1);
+    if (!Services_.Polling->PauseAll()) {
+        Services_.Polling->SetGatewayTimeout(CmvTimeOut.load());
+        ShowMessage(Attention, "Не удается очистить карту...");
+        return;
+    }
+    std::vector<std::shared_ptr<TGraphPoint>> removed =
+        PointList.RemoveIf([page](const TGraphPoint& p) { return p.MapIndex == page; });
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+        FreeObject(*it);
+    Services_.Polling->SetGatewayTimeout(CmvTimeOut.load());
+    Services_.Polling->ReleaseAll();
+    {
+        std::lock_guard lock(GraphLock_);
+        std::erase_if(GraphList_, [page](const std::unique_ptr<TGraph>& g) { return g->MapIndex() == page; });
+    }
+    {
+        std::lock_guard lock(TextLock_);
+        std::erase_if(MapTextList_, [page](const std::unique_ptr<TText>& t) { return t->MapIndex == page; });
+    }
+    {
+        // The page's plug-in objects go with it.
+        std::lock_guard lock(PluginLock_);
+        for (auto& view : PluginViews_)
+            if (view && view->Object().Object()->MapIndex == page)
+                delete view.data();
+        std::erase_if(PluginViews_, [](const QPointer<TPluginObjectView>& v) { return v.isNull(); });
+        std::erase_if(PluginObjectList_, [page](const std::unique_ptr<TPluginObject>& o) {
+            if (o->Object()->MapIndex != page)
+                return false;
+            PlugObjDone(o.get());
+            return true;
+        });
+    }
+    MAPINFO& info = *MapPageList_[static_cast<std::size_t>(page)];
+    info.PictureFile.clear();
+    if (page == CurrentPageIndex_)
+        LoadPageBackground();
+    info.Background = QPixmap();
+    info.FileName.clear();
+    info.PictureAge = 0;
+    if (info.Button)
+        info.Button->setText(QString());
+    MapModified = true;
+}
+
+bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {
+    const bool saved = SaveMap(*this, MakeProgramPath(fileName), page);
+    if (!saved)
+        Log("Map page could not be saved: " + fileName);
+    return saved;
+}
+
+void TLiftMain::LoadPageBackground() {
+    BackgroundNeedsReload = false;
+    if (CurrentPageIndex_ < 0 || CurrentPageIndex_ >= MapPageCount())
+        return;
+    MAPINFO& page = *MapPageList_[static_cast<std::size_t>(CurrentPageIndex_)];
+    page.Background = QPixmap();
+    page.PictureAge = 0;
+    const std::string path = page.PictureFile.empty() ? std::string() : MakeProgramPath(page.PictureFile);
+    if (!path.empty() && FileExists(path)) {
+        if (IsMapDrawing(page.PictureFile)) {
+            ConvertDrawing(page);
+        } else if (page.Background.load(Q(path))) {
+            page.PictureAge = FileAgeOf(path);
+        } else {
+            Log("Map picture could not be read: " + page.PictureFile);
+        }
+    }
+    Repaint();
+}
+
+bool TLiftMain::ConvertDrawing(MAPINFO& page) {
+    const std::string editorSetting =
+        MainSettingsFile ? MainSettingsFile->ReadString("Setup", MapEditorKey, DefaultMapEditor)
+                         : DefaultMapEditor;
+    const std::string editor = MakeProgramPath(editorSetting);
+    if (!FileExists(editor)) {
+        ShowMessage(Attention, "Не найдена программа Tredo...\nТребуется установить дополнительно...");
+        page.PictureFile.clear();
+        return false;
+    }
+    const std::string bitmap = ProgramFolder() + MapEditorBitmap;
+    std::remove(bitmap.c_str());
+    const int height = Canvas_->height() - 4;
+    const int width = Canvas_->width() - 4;
+    std::int32_t exitCode = 0;
+    StartProgram(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width), true,
+                 &exitCode, {}, MapEditorWaitMs);
+    if (FileExists(bitmap) && page.Background.load(Q(bitmap))) {
+        page.PictureAge = FileAgeOf(MakeProgramPath(page.PictureFile));
+        std::remove(bitmap.c_str());
+        return true;
+    }
+    std::remove(bitmap.c_str());
+    page.PictureFile.clear();
+    return false;
+}
+
+void TLiftMain::Repaint() {
+    SetBackgroundOfCurrentPage();
+    Canvas_->update();
+}
+
+std::string TLiftMain::PagePicture(std::int32_t page) const {
+    const MAPINFO* info = GetMapPage(page);
+    return info ? info->PictureFile : std::string();
+}
+
+void TLiftMain::SetPagePicture(std::int32_t page, std::string_view fileName) {
+    if (page >= 0 && page < MapPageCount())
+        MapPageList_[static_cast<std::size_t>(page)]->PictureFile = fileName;
+}
+
+void TLiftMain::SetPageFileName(std::int32_t page, std::string_view fileName) {
+    if (page >= 0 && page < MapPageCount())
+        MapPageList_[static_cast<std::size_t>(page)]->FileName = fileName;
+}
+
+// --- objects and their pictures
+
+void TLiftMain::SelectObjectImages(TGraphPoint& record) {
+    const TKindPictures pictures = KindPictures(record.Type, record.Attrib);
+    if (!LoadObjectImageList(pictures.Count, record))
+        record.Images = &MainLists_.Get(pictures.List, pictures.Count);
+    if (record.Type == KindProgramPicture)
+        record.KindArea.PictureCount = record.Images.load()->Count();
+}
+
+bool TLiftMain::LoadObjectImageList(int count, TGraphPoint& object) {
+    const std::string file = object.GetImageListFile();
+    if (file.empty())
+        return false;
+    const PixmapImageList* list = PictureLists_.Load(count, file, object.Type != KindProgramPicture);
+    if (!list)
+        return false;
+    object.Images = list;
+    return true;
+}
+
+void TLiftMain::FreeObject(const std::shared_ptr<TGraphPoint>& object) {
+    if (!object)
+        return;
+    Canvas_->Painter().Invalidate(*Canvas_, *object);
+    Canvas_->Painter().InvalidateCaption(*Canvas_, *object);
+}
+
+void TLiftMain::UpdateHint(TGraphPoint& record) {
+    record.UpdateHint(THintContext{0, StartupMuteCounter.load()});
+}
+
+void TLiftMain::CreateGraph(const TGraphFields& fields) {
+    auto graph = std::make_unique<TGraph>(Canvas_);
+    graph->SetFields(fields);
+    graph->setVisible(fields.MapIndex == CurrentPageIndex_);
+    std::lock_guard lock(GraphLock_);
+    GraphList_.push_back(std::move(graph));
+}
+
+void TLiftMain::CreateMapText(const TTextFields& fields) {
+    auto text = std::make_unique<TText>(Canvas_, fields.Left, fields.Top, Q(fields.Text));
+    text->Label()->setParent(Canvas_);
+    ApplyTextFields(*text, fields);
+    if (text->Label()->AutoSize())
+        text->Label()->adjustSize(); // to the font the fields gave
+    text->Label()->setVisible(text->Visible && text->MapIndex == CurrentPageIndex_);
+    std::lock_guard lock(TextLock_);
+    MapTextList_.push_back(std::move(text));
+}
+
+std::unique_ptr<TPluginObject> TLiftMain::CreatePluginObject(int plugin, std::int32_t x, std::int32_t y,
+                                                             std::int32_t page) {
+    AVPLUGIN* p = Plugins.Get(plugin);
+    if (!p)
+        return nullptr;
+    std::vector<std::string> taken;
+    {
+        std::lock_guard lock(PluginLock_);
+        for (const auto& object : PluginObjectList_)
+            taken.push_back(object->GetProgName());
+    }
+    return ::CreatePluginObject(*p, Handle(), x, y, page, taken);
+}
+
+void TLiftMain::AddPluginObject(std::unique_ptr<TPluginObject> object) {
+    if (!object)
+        return;
+    auto* view = new TPluginObjectView(*object, Canvas_);
+    view->setVisible(object->Object()->MapIndex == CurrentPageIndex_);
+    std::lock_guard lock(PluginLock_);
+    PluginViews_.push_back(view);
+    PluginObjectList_.push_back(std::move(object));
+}
+
+std::vector<TGraphFields> TLiftMain::GraphList() const {
+    std::vector<TGraphFields> fields;
+    std::lock_guard lock(GraphLock_);
+    for (const auto& graph : GraphList_)
+        fields.push_back(graph->Fields());
+    return fields;
+}
+
+std::vector<TTextFields> TLiftMain::MapTextList() const {
+    std::vector<TTextFields> fields;
+    std::lock_guard lock(TextLock_);
+    for (const auto& text : MapTextList_)
+        fields.push_back(TextFieldsOf(*text));
+    return fields;
+}
+
+void TLiftMain::ForEachPluginObject(const std::function<void(TPluginObject&)>& visit) {
+    std::lock_guard lock(PluginLock_);
+    for (const auto& object : PluginObjectList_)
+        visit(*object);
+}
+
+std::size_t TLiftMain::GraphCount() const {
+    std::lock_guard lock(GraphLock_);
+    return GraphList_.size();
+}
+
+std::size_t TLiftMain::MapTextCount() const {
+    std::lock_guard lock(TextLock_);
+    return MapTextList_.size();
+}
+
+std::size_t TLiftMain::PluginObjectCount() const {
+    std::lock_guard lock(PluginLock_);
+    return PluginObjectList_.size();
+}
+
+// --- lamps and video
+
+void TLiftMain::LayoutChannelLampPanel() {
+    Lamps_->Layout(Services_.Polling->LineCount(), ShowCmvLeds.load());
+    statusBar()->update();
+}
+
+void TLiftMain::DrawChannelLamp(int channel, const QColor& colour) {
+    if (!ShowCmvLeds.load() || !statusBar()->isVisible())
+        return;
+    Lamps_->DrawChannelLamp(channel, colour);
+}
+
+int TLiftMain::StartVideoForObjects() {
+    const int opened = ::StartVideoForObjects(PointList, *Services_.Video);
+    activateWindow();
+    return opened;
+}
+
+bool TLiftMain::StartObjectVideo(const TGraphPoint& object) {
+    return ::StartObjectVideo(object, *Services_.Video, StartupMuteCounter.load());
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The main window TLiftMain: the map canvas with its pages, the status bar with the channel lamps, and
+// the window's parts of start-up and shut-down, which TLiftMainLifecycle runs in order. It is the map
+// reader's host, and the main window that the monitoring link and the SMS thread talk to.
+#include "core/map/map_page.h"
+#include "mainwindow/main_picture_lists.h"
+#include "mainwindow/map_info.h"
+#include "mainwindow/startup/lift_main_lifecycle.h"
+#include "remote/monitoring/nz_main_window.h"
+#include "remote/sms/sms_main_window.h"
+#include "ui/picture_list.h"
+#include "ui/window_handle.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class TChannelLampPanel;
+class TGraph;
+class TMapCanvas;
+class TPluginObjectView;
+class TText;
+
+class TLiftMain : public QMainWindow,
+                  public ILiftMainSteps,
+                  public TMapPageHost,
+                  public NzMainWindow,
+                  public SmsMainWindow {
+    Q_OBJECT
+
+public:
+    // The constructor's part of start-up: program folder, start-up mute, "Lift.ini".
+    explicit TLiftMain(TStartupServices services = {}, QWidget* parent = nullptr);
+    // The shut-down (FormDestroy) when start-up ran.
+    ~TLiftMain() override;
+
+    // The whole start-up; the timers start after its last step.
+    void FormCreate();
+    // The shut-down; also run by the destructor.
+    void FormDestroy();
+    // Shows the warnings found during start-up, each once; call after the window is shown.
+    void ShowStartupWarnings();
+
+    HWND Handle() const { return Handle_->Handle(); }
+    // The help file, opened with the desktop's opener by F1.
+    void SetHelpFile(const std::string& path) { HelpFile_ = path; }
+    TLiftMainLifecycle& Lifecycle() { return Life_; }
+    TMapCanvas* Canvas() const { return Canvas_; }
+    TChannelLampPanel* LampPanel() const { return Lamps_; }
+    QString StatusText(int panel) const;
+
+    // Map pages.
+    bool LoadMapPage(const std::string& fileName, std::int32_t page);
+    void ClearMapPage(std::int32_t page);
+    bool SaveMapPage(const std::string& fileName, std::int32_t page);
+    void LoadPageBackground();
+    void mAddPageClick();
+    void SelectMapPage(std::int32_t page);
+    const MAPINFO* GetMapPage(std::int32_t page) const;
+    const MAPINFO* GetCurrentMapPage() const { return GetMapPage(CurrentPageIndex_); }
+    bool LoadObjectImageList(int count, TGraphPoint& object);
+    void FreeObject(const std::shared_ptr<TGraphPoint>& object);
+    std::size_t GraphCount() const;
+    std::size_t MapTextCount() const;
+    std::size_t PluginObjectCount() const;
+
+    // Status-bar lamps.
+    void LayoutChannelLampPanel() override;
+    void DrawChannelLamp(int channel, const QColor& colour);
+
+    // Video of objects with cameras.
+    int StartVideoForObjects();
+    bool StartObjectVideo(const TGraphPoint& object);
+
+    // How messages are shown; tests replace it (title, text).
+    std::function<void(const QString&, const QString&)> ShowMessage;
+    bool MapModified = false;
+    bool SettingsChanged = false;
+    bool BackgroundNeedsReload = false;
+    // Time limit of a map drawing's conversion by the map editor.
+    int MapEditorWaitMs = 60 * 1000;
+
+    // TMapFileHost / TMapPageHost.
+    void SelectObjectImages(TGraphPoint& record) override;
+    std::int32_t CurrentPageIndex() const override { return CurrentPageIndex_; }
+    void CreateGraph(const TGraphFields& graph) override;
+    void CreateMapText(const TTextFields& text) override;
+    std::unique_ptr<TPluginObject> CreatePluginObject(int plugin, std::int32_t x, std::int32_t y,
+                                                      std::int32_t page) override;
+    void AddPluginObject(std::unique_ptr<TPluginObject> object) override;
+    std::int32_t MapPageCount() const override { return static_cast<std::int32_t>(MapPageList_.size()); }
+    std::string PagePicture(std::int32_t page) const override;
+    void SetPagePicture(std::int32_t page, std::string_view fileName) override;
+    void SetPageFileName(std::int32_t page, std::string_view fileName) override;
+    std::string ProgramFileName() const override { return ProgramFileName_; }
+    void SetProgramFileName(std::string_view fileName) override { ProgramFileName_ = fileName; }
+    void LoadControlProgram() override;
+    std::vector<std::shared_ptr<TGraphPoint>> SelectionList() const override { return {}; }
+    std::vector<TGraphFields> GraphList() const override;
+    std::vector<TTextFields> MapTextList() const override;
+    void ForEachPluginObject(const std::function<void(TPluginObject&)>& visit) override;
+    void UpdateHint(TGraphPoint& record) override;
+
+    // NzMainWindow.
+    bool PostCommand(WPARAM argument, LPARAM code) override;
+    bool ExecuteControlCommand(const std::shared_ptr<TGraphPoint>& object, std::uint8_t code) override;
+    // SmsMainWindow.
+    std::optional<int> FaultyLiftTotal() override;
+    bool StopLift(const std::shared_ptr<TGraphPoint>& block, StopDone done) override;
+
+    // ILiftMainSteps.
+    void SetHintFont() override;
+    void LoadNosoundPicture() override;
+    void CreateLinkLines() override {}
+    void CreateCallQueue() override {}
+    void CreateLists() override {}
+    void AddFirstPage() override { mAddPageClick(); }
+    void RestorePlacement() override;
+    void ApplyFontAndPen() override;
+    void CreateClock() override;
+    void CreateCallIndicator() override;
+    void Refresh() override { update(); }
+    bool LoadStartMapPage(const std::string& fileName) override { return LoadMapPage(fileName, 0); }
+    bool LoadMapSet(const std::string& fileName) override;
+    void OpenOperationalJournal() override;
+    void SetHintPauses() override {}
+    void LoadMotors() override;
+    void CreateHintWindow() override;
+    void CreateCounters() override;
+    bool PostMainCommand(WPARAM argument, LPARAM code) override { return PostCommand(argument, code); }
+    void StopTimers() override;
+    void FreeVoiceWindow() override {}
+    void FreeGraphsAndTexts() override;
+    void FreeObjects() override;
+    void FreeThresholdQueueAndSelection() override {}
+    void FreePluginObjects() override;
+    void FreePages() override;
+    void ClearLinkLines() override {}
+    void FreeCallQueue() override {}
+    void FreeProgramWindow() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    LRESULT Receive(Message& message);
+    void HandleMainCommand(WPARAM argument, LPARAM code);
+    void OnObjectStateMessage(WPARAM wParam, LPARAM lParam);
+    void Timer1Timer();
+    void Timer2Timer();
+    void LayoutPageButtons();
+    void RebuildMapMenu();
+    void ShowPageWidgets();
+    void SetBackgroundOfCurrentPage();
+    bool ConvertDrawing(MAPINFO& page);
+    void Repaint();
+
+    TStartupServices Services_;
+    TLiftMainLifecycle Life_;
+    std::unique_ptr<WindowHandle> Handle_;
+    TMapCanvas* Canvas_ = nullptr;
+    TChannelLampPanel* Lamps_ = nullptr;
+    QLabel* Panels_[3] = {};
+    QWidget* PageBar_ = nullptr;
+    QMenu* MapMenu_ = nullptr;
+    QTimer Timer1;
+    QTimer Timer2;
+    bool InTimer1_ = false;
+
+    std::vector<std::unique_ptr<MAPINFO>> MapPageList_;
+    std::int32_t CurrentPageIndex_ = 0;
+    std::string ProgramFileName_;
+    std::string HelpFile_;
+    NEWIMAGES PictureLists_;
+    TMainPictureLists MainLists_;
+
+    mutable std::mutex GraphLock_;
+    std::vector<std::unique_ptr<TGraph>> GraphList_;
+    mutable std::mutex TextLock_;
+    std::vector<std::unique_ptr<TText>> MapTextList_;
+    mutable std::mutex PluginLock_;
+    std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
+    std::vector<QPointer<TPluginObjectView>> PluginViews_;
+};
