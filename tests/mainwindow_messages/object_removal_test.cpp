@@ -4,6 +4,7 @@
 #include "journal/alarms.h"
 #include "mainwindow/messages/object_removal.h"
 #include "mainwindow/startup/system_services.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ protected:
         SecurityAlarmList.Clear();
         PointList.Clear();
     }
+    TempFolder Folder; // the registers archive what leaves them
     FakePolling Polling;
     FakeHost Host{Polling};
     TObjectRemoval Removal{Polling, Host};
