@@ -1,6 +1,7 @@
 #pragma once
 // The event journals: one writer per journal file, archiving of the oldest records, and the
 // message to the live journal window.
+#include "core/services/main_window_messages.h"
 #include "journal/journal_record.h"
 #include "platform/window_messages.h"
 
@@ -13,8 +14,8 @@
 
 class TGraphPoint;
 
-// Posted to the live journal window after every append to the main journal; wParam 0, lParam 0.
-inline constexpr UINT WM_JOURNAL_CHANGED = WM_APP + 401;
+// Posted to the live journal window after every append to the main journal (WM_JOURNAL_CHANGED of
+// main_window_messages.h); wParam 0, lParam 0.
 
 // Records moved into one archive file when a journal has no limit of its own.
 inline constexpr int DefaultArchiveRecords = 4096;

@@ -11,6 +11,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
@@ -70,6 +71,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
         QMessageBox::warning(this, title, text);
     };
     Life_.Construct();
+    Run_ = std::make_unique<TLiftMainRunTime>(*this);
     Handle_ = std::make_unique<WindowHandle>([this](Message& message) { return Receive(message); });
 
     auto* central = new QWidget(this);
@@ -118,6 +120,7 @@ TLiftMain::~TLiftMain() {
 
 void TLiftMain::FormCreate() {
     Life_.Start();
+    Run_->Timers.ToggleCheckCountdown = Life_.TumblerCheckCountdown;
     LiftMain = Handle();
     Timer1.start();
     Timer2.start();
@@ -127,6 +130,9 @@ void TLiftMain::FormDestroy() {
     if (!Life_.Started())
         return;
     LiftMain = 0;
+    Run_->Timers.Destroying = true;
+    // Lines lent to other programs go back before the threads stop.
+    Run_->BlockRequests.ReleaseAll();
     Life_.Stop();
 }
 
@@ -147,51 +153,15 @@ QString TLiftMain::StatusText(int panel) const {
     return panel >= 0 && panel < 3 ? Panels_[panel]->text() : QString();
 }
 
+void TLiftMain::SetStatusText(int panel, const QString& text) {
+    if (panel >= 0 && panel < 3)
+        Panels_[panel]->setText(text);
+}
+
 // --- messages
 
 LRESULT TLiftMain::Receive(Message& message) {
-    switch (message.Msg) {
-    case WM_OBJECT_STATE:
-        OnObjectStateMessage(message.WParam, message.LParam);
-        break;
-    case WM_MAIN_COMMAND:
-        HandleMainCommand(message.WParam, message.LParam);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-void TLiftMain::OnObjectStateMessage(WPARAM wParam, LPARAM lParam) {
-    const std::shared_ptr<TGraphPoint> object = ObjectOfStateMessage(wParam, lParam);
-    if (!object)
-        return;
-    UpdateHint(*object);
-    Canvas_->Painter().ApplyRedrawRequest(*Canvas_, *object);
-}
-
-void TLiftMain::HandleMainCommand(WPARAM argument, LPARAM code) {
-    const int channel = static_cast<int>(argument);
-    switch (code) {
-    case MC_LAMP_PAUSED:
-        DrawChannelLamp(channel, QColor(255, 255, 0));
-        break;
-    case MC_LAMP_CYCLE:
-        DrawChannelLamp(channel, QColor(0, 255, 0));
-        break;
-    case MC_LAMP_CYCLE_ALT:
-        DrawChannelLamp(channel, QColor(0, 128, 0));
-        break;
-    case MC_LAMP_ERROR:
-        DrawChannelLamp(channel, QColor(255, 0, 0));
-        break;
-    case MC_START_VIDEO:
-        StartVideoForObjects();
-        break;
-    default:
-        break;
-    }
+    return Run_->Messages.Dispatch(message).value_or(0);
 }
 
 bool TLiftMain::PostCommand(WPARAM argument, LPARAM code) {
@@ -213,15 +183,18 @@ bool TLiftMain::StopLift(const std::shared_ptr<TGraphPoint>&, StopDone) {
 }
 
 void TLiftMain::Timer1Timer() {
-    if (InTimer1_)
-        return;
-    InTimer1_ = true;
-    if (StartupMuteCounter.load() > 0)
-        StartupMuteCounter.fetch_sub(1);
-    InTimer1_ = false;
+    Run_->Timers.Tick1(Now());
 }
 
-void TLiftMain::Timer2Timer() {}
+void TLiftMain::Timer2Timer() {
+    Run_->Timers.Tick100();
+    // The idle work: the settings saved when asked, menus and count labels.
+    if (SettingsChanged) {
+        SettingsChanged = false;
+        Run_->Timers.SettingsDialogClosed();
+    }
+    Run_->Timers.Idle();
+}
 
 void TLiftMain::StopTimers() {
     Timer1.stop();
@@ -428,18 +401,10 @@ bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
 void TLiftMain::ClearMapPage(std::int32_t page) {
     if (page < 0 || page >= MapPageCount())
         return;
-    Services_.Polling->SetGatewayTimeout(1);
-    if (!Services_.Polling->PauseAll()) {
-        Services_.Polling->SetGatewayTimeout(CmvTimeOut.load());
+    if (!Run_->Removal.RemoveIf([page](const TGraphPoint& p) { return p.MapIndex == page; })) {
         ShowMessage(Attention, "Не удается очистить карту...");
         return;
     }
-    std::vector<std::shared_ptr<TGraphPoint>> removed =
-        PointList.RemoveIf([page](const TGraphPoint& p) { return p.MapIndex == page; });
-    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
-        FreeObject(*it);
-    Services_.Polling->SetGatewayTimeout(CmvTimeOut.load());
-    Services_.Polling->ReleaseAll();
     {
         std::lock_guard lock(GraphLock_);
         std::erase_if(GraphList_, [page](const std::unique_ptr<TGraph>& g) { return g->MapIndex() == page; });

@@ -27,6 +27,7 @@ class TGraph;
 class TMapCanvas;
 class TPluginObjectView;
 class TText;
+struct TLiftMainRunTime;
 
 class TLiftMain : public QMainWindow,
                   public ILiftMainSteps,
@@ -55,6 +56,10 @@ public:
     TMapCanvas* Canvas() const { return Canvas_; }
     TChannelLampPanel* LampPanel() const { return Lamps_; }
     QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+    const TStartupServices& Services() const { return Services_; }
+    // Message map, schedules, the one removal of objects, line requests of other programs.
+    TLiftMainRunTime& RunTime() { return *Run_; }
 
     // Map pages.
     bool LoadMapPage(const std::string& fileName, std::int32_t page);
@@ -151,8 +156,6 @@ protected:
 
 private:
     LRESULT Receive(Message& message);
-    void HandleMainCommand(WPARAM argument, LPARAM code);
-    void OnObjectStateMessage(WPARAM wParam, LPARAM lParam);
     void Timer1Timer();
     void Timer2Timer();
     void LayoutPageButtons();
@@ -172,7 +175,6 @@ private:
     QMenu* MapMenu_ = nullptr;
     QTimer Timer1;
     QTimer Timer2;
-    bool InTimer1_ = false;
 
     std::vector<std::unique_ptr<MAPINFO>> MapPageList_;
     std::int32_t CurrentPageIndex_ = 0;
@@ -188,4 +190,5 @@ private:
     mutable std::mutex PluginLock_;
     std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
+    std::unique_ptr<TLiftMainRunTime> Run_;
 };

@@ -1,9 +1,10 @@
 #pragma once
-// What the polling threads need of the main window: its handle, the numbers of its messages and command
-// codes, the object-state message, the run-time state it keeps for them, the screen saver and the senders
+// What the polling threads need of the main window: its handle (its messages are in main_window_messages.h),
+// the object-state message, the run-time state it keeps for them, the screen saver and the senders
 // of the monitoring link. Non-visual; the main window fills LiftMain once it is up, writes its state on its
 // own thread and handles the messages there.
 #include "core/record/graph_point.h"
+#include "core/services/main_window_messages.h"
 #include "platform/clock.h"
 #include "platform/window_messages.h"
 
@@ -13,26 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-
-// Messages received by the main window.
-inline constexpr UINT WM_MAIN_COMMAND = WM_APP + 400; // wParam argument, lParam command code
-inline constexpr UINT WM_OBJECT_STATE = WM_APP + 402; // wParam the record's Id, lParam its index in PointList
-inline constexpr UINT WM_LIFT_BREAK = WM_APP + 403;   // wParam channel index, lParam faulty-lift count
-
-// WM_MAIN_COMMAND codes posted by the polling threads.
-inline constexpr LPARAM MC_LAMP_PAUSED = 0;
-inline constexpr LPARAM MC_LAMP_CYCLE = 1;
-inline constexpr LPARAM MC_EXCHANGE_DONE = 2;
-inline constexpr LPARAM MC_LAMP_ERROR = 9;
-// The motor of a lift overheated; wParam the lift block's Id. The main window stops that lift.
-inline constexpr LPARAM MC_MOTOR_OVERHEAT = 12;
-inline constexpr LPARAM MC_NOTIFICATION = 17;
-inline constexpr LPARAM MC_LAMP_CYCLE_ALT = 19;
-// Posted by the monitoring link every StatPeriod seconds: recompute the statistics counters and send them.
-inline constexpr LPARAM MC_STATISTICS_SNAPSHOT = 23;
-// Posted with ShowFoto on: show the card of the key's holder. wParam 0; the message carries the key record
-// by value as its text (TMCODE::ToBytes, read back with TMCODE::FromBytes).
-inline constexpr LPARAM MC_SHOW_KEY_HOLDER = 24;
 
 // The main window; 0 while there is none.
 extern std::atomic<HWND> LiftMain;

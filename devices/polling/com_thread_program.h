@@ -1,15 +1,15 @@
 #pragma once
 // The map's control program as the polling thread of channel 0 runs it at the end of every cycle, and the
 // program window it reports to.
+#include "core/services/main_window_messages.h"
 #include "platform/window_messages.h"
 
 #include <atomic>
 
 class ComThread;
 
-// Posted to the program window: lParam 0 a debug line (the message's text), 1 clear the debug lines,
-// 2 after a successful run of the control program.
-inline constexpr UINT WM_PROGRAM_CONSOLE = WM_APP + 402;
+// Posted to the program window as WM_PROGRAM_CONSOLE (main_window_messages.h): lParam 0 a debug line (the
+// message's text), 1 clear the debug lines, 2 after a successful run of the control program.
 
 // The program window; 0 while it does not exist.
 extern std::atomic<HWND> ProgramWindow;

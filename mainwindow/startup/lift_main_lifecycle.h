@@ -4,6 +4,7 @@
 // lists, telephony, servers and the database writer; then the same in reverse. Every thread is stopped and
 // joined before what it uses is freed. Warnings found on the way are kept for the window to show once it
 // is up. Non-visual: the window's own parts come through ILiftMainSteps.
+#include "core/services/main_window_messages.h"
 #include "core/settings/settings.h"
 #include "mainwindow/startup/lift_main_steps.h"
 #include "mainwindow/startup/seam_services.h"
@@ -17,11 +18,6 @@
 
 class NzMainWindow;
 class SmsMainWindow;
-
-// WM_MAIN_COMMAND codes that start-up posts to the window itself.
-inline constexpr LPARAM MC_LIGHTS_ON = 6;
-inline constexpr LPARAM MC_LIGHTS_OFF = 7;
-inline constexpr LPARAM MC_START_VIDEO = 28;
 
 // Every service start-up and shut-down call, the real ones and the stand-ins by default.
 struct TStartupServices {

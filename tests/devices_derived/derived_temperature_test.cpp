@@ -29,7 +29,7 @@ protected:
     }
     int OverheatMessages() const {
         return window.Count(WM_MAIN_COMMAND, [&](const RecordingWindow::Received& r) {
-            return r.LParam == MC_MOTOR_OVERHEAT && r.WParam == block->Id;
+            return r.LParam == MC_MOTOR_OVERHEAT && ObjectOfParam(r.WParam) == block;
         });
     }
 

@@ -99,7 +99,7 @@ void CountOverheat(TGraphPoint& point, TGraphPoint& block, int threshold) {
     if ((block.Attrib.load() & AttribBit::LiftControllerPolled) && k.OverheatCount == OverheatStopCount &&
         owner != 0) {
         block.Attrib.fetch_or(AttribBit::StopRequested);
-        PostMessage(owner, WM_MAIN_COMMAND, block.Id, MC_MOTOR_OVERHEAT);
+        PostMessage(owner, WM_MAIN_COMMAND, ObjectParam(block), MC_MOTOR_OVERHEAT);
     }
 }
 

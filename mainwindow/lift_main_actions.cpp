@@ -1,0 +1,121 @@
+#include "mainwindow/lift_main_actions.h"
+
+#include "core/ini/fast_ini_file.h"
+#include "core/record/point_list.h"
+#include "core/services/main_window_services.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_table.h"
+#include "devices/polling/line_access.h"
+#include "devices/polling/threads_registry.h"
+#include "journal/alarms.h"
+#include "mainwindow/lift_main.h"
+#include "mainwindow/map_canvas.h"
+
+#include <QColor>
+
+TLiftMainRunTime::TLiftMainRunTime(TLiftMain& window)
+    : Actions(window), Messages(Actions), Timers(Actions), Removal(*window.Services().Polling, Actions),
+      BlockRequests(PollingRequestLines()) {
+    Messages.BlockRequestHandler = [this](std::uint32_t requester, const BlockRequest& request) {
+        return BlockRequests.Handle(requester, request);
+    };
+}
+
+TLiftMainActions::TLiftMainActions(TLiftMain& window) : W_(window) {}
+
+void TLiftMainActions::DrawChannelLamp(int channel, std::uint32_t colour) {
+    W_.DrawChannelLamp(channel, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+}
+
+void TLiftMainActions::SetStatusPanel(int panel, const std::string& text) {
+    W_.SetStatusText(panel, QString::fromStdString(text));
+}
+
+void TLiftMainActions::ShowStatusMessage(const std::string& text, int seconds) {
+    SetStatusPanel(1, text);
+    W_.RunTime().Timers.SetStatusCountdown(seconds);
+}
+
+int TLiftMainActions::ChannelCount() {
+    return Threads.Count();
+}
+
+std::optional<ChannelFigures> TLiftMainActions::Channel(int index) {
+    const ComThread* thread = Threads.GetByIndex(index);
+    if (!thread)
+        return std::nullopt;
+    return ChannelFigures{thread->CycleTime.load(), thread->PollCount.load(), thread->AnswerCount.load()};
+}
+
+void TLiftMainActions::HandleObjectState(const std::shared_ptr<TGraphPoint>& object) {
+    W_.UpdateHint(*object);
+    W_.Canvas()->Painter().ApplyRedrawRequest(*W_.Canvas(), *object);
+}
+
+bool TLiftMainActions::StopLift(const std::shared_ptr<TGraphPoint>& block) {
+    return W_.StopLift(block, {});
+}
+
+void TLiftMainActions::ShowWarning(const std::string& title, const std::string& text) {
+    W_.ShowMessage(QString::fromStdString(title), QString::fromStdString(text));
+}
+
+bool TLiftMainActions::DeleteObject(const std::shared_ptr<TGraphPoint>& object) {
+    // Only an object that a polling thread serves is taken off this way.
+    if (!PointLineThread(*object))
+        return false;
+    return W_.RunTime().Removal.Remove({object});
+}
+
+void TLiftMainActions::StartVideoForObjects() {
+    W_.StartVideoForObjects();
+}
+
+void TLiftMainActions::SetMapModified() {
+    W_.MapModified = true;
+}
+
+bool TLiftMainActions::PostMainCommand(WPARAM argument, LPARAM code) {
+    return W_.PostCommand(argument, code);
+}
+
+void TLiftMainActions::LoadMotors() {
+    W_.LoadMotors();
+}
+
+void TLiftMainActions::TrimAndSaveAlarmLists() {
+    LiftAlarmList.DeleteOlderThan(AlarmDays.load());
+    SecurityAlarmList.DeleteOlderThan(OhranaAlarmDays.load());
+    const std::string& base = W_.Lifecycle().AlarmListBase();
+    if (!base.empty())
+        W_.Services().Journals->SaveAlarmLists(base);
+}
+
+void TLiftMainActions::SaveSettingsFile() {
+    if (MainSettingsFile && MainSettingsFile->Modified())
+        MainSettingsFile->Save();
+}
+
+void TLiftMainActions::WakeFromScreenSaver(int eventMask) {
+    ::WakeFromScreenSaver(eventMask);
+}
+
+void TLiftMainActions::ClearStatusMessage() {
+    W_.SetStatusText(1, QString());
+}
+
+void TLiftMainActions::SaveSettings() {
+    if (!MainSettingsFile)
+        return;
+    ::SaveSettings(*MainSettingsFile);
+    SaveSettingsFile();
+}
+
+bool TLiftMainActions::RefreshCountLabels() {
+    // No map text counts objects yet.
+    return false;
+}
+
+void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {
+    W_.FreeObject(object);
+}
