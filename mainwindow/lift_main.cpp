@@ -11,6 +11,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,7 +48,14 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::int32_t FileAgeOf(const std::string& path) {
+void Log(const std::string& text) {
+    if (SerialLog)
+        SerialLog->Write(text);
+}
+
+} // namespace
+
+std::int32_t PictureFileAge(const std::string& path) {
     std::error_code ec;
     const auto time = std::filesystem::last_write_time(path, ec);
     if (ec)
@@ -55,13 +64,6 @@ std::int32_t FileAgeOf(const std::string& path) {
     return static_cast<std::int32_t>(seconds == 0 ? 1 : seconds);
 }
 
-void Log(const std::string& text) {
-    if (SerialLog)
-        SerialLog->Write(text);
-}
-
-} // namespace
-
 TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     : QMainWindow(parent), Services_(services), Life_(*this, *this, *this, services) {
     setObjectName("LiftMain");
@@ -69,6 +71,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     ShowMessage = [this](const QString& title, const QString& text) {
         QMessageBox::warning(this, title, text);
     };
+    RunModal = [](QDialog& dialog) { return dialog.exec(); };
     Life_.Construct();
     Handle_ = std::make_unique<WindowHandle>([this](Message& message) { return Receive(message); });
 
@@ -94,7 +97,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
-    setup->addAction("&Параметры программы...", this, [] { ReportServiceUnavailable("Settings dialog"); });
+    setup->addAction("&Параметры программы...", this, [this] { mParamsClick(); });
     QAction* exit = menuBar()->addAction("&Выход");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
@@ -118,6 +121,7 @@ TLiftMain::~TLiftMain() {
 
 void TLiftMain::FormCreate() {
     Life_.Start();
+    InstallWindowServices();
     LiftMain = Handle();
     Timer1.start();
     Timer2.start();
@@ -128,6 +132,7 @@ void TLiftMain::FormDestroy() {
         return;
     LiftMain = 0;
     Life_.Stop();
+    RemoveWindowServices();
 }
 
 void TLiftMain::ShowStartupWarnings() {
@@ -493,7 +498,7 @@ void TLiftMain::LoadPageBackground() {
         if (IsMapDrawing(page.PictureFile)) {
             ConvertDrawing(page);
         } else if (page.Background.load(Q(path))) {
-            page.PictureAge = FileAgeOf(path);
+            page.PictureAge = PictureFileAge(path);
         } else {
             Log("Map picture could not be read: " + page.PictureFile);
         }
@@ -519,7 +524,7 @@ bool TLiftMain::ConvertDrawing(MAPINFO& page) {
     StartProgram(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width), true,
                  &exitCode, {}, MapEditorWaitMs);
     if (FileExists(bitmap) && page.Background.load(Q(bitmap))) {
-        page.PictureAge = FileAgeOf(MakeProgramPath(page.PictureFile));
+        page.PictureAge = PictureFileAge(MakeProgramPath(page.PictureFile));
         std::remove(bitmap.c_str());
         return true;
     }

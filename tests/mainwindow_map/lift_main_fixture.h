@@ -29,13 +29,14 @@ public:
     }
     void ReleaseAll() override { ++Releases; }
     void StopAll() override {}
+    void RestartChannels() override { ++Restarts; }
     void StartPingThread() override { ++PingStarts; }
     void StopPingThread() override {}
     int LineCount() const override { return 3; }
     int SerialLineCount() const override { return 0; }
 
     bool Agrees = true;
-    int Pauses = 0, Releases = 0, PingStarts = 0;
+    int Pauses = 0, Releases = 0, PingStarts = 0, Restarts = 0;
     std::vector<int> Timeouts;
 };
 
