@@ -10,7 +10,8 @@
 #include "platform/program_path.h"
 
 void TLiftMain::InstallWindowServices() {
-    WindowServices_ = std::make_unique<TMainWindowServices>(*this, Services_, [this] { LayoutChannelLampPanel(); });
+    WindowServices_ =
+        std::make_unique<TMainWindowServices>(*this, Services_, [this] { LayoutChannelLampPanel(); });
     WindowServices_->Restarts.NoteRemoteServerStarted();
 }
 
@@ -40,7 +41,8 @@ void TLiftMain::mParamsClick() {
         page.PictureFile = result.PictureFile;
         LoadPageBackground();
         MapModified = true;
-    } else if (!page.PictureFile.empty() && PictureFileAge(MakeProgramPath(page.PictureFile)) != page.PictureAge) {
+    } else if (!page.PictureFile.empty() &&
+               PictureFileAge(MakeProgramPath(page.PictureFile)) != page.PictureAge) {
         LoadPageBackground();
     }
     LoadMotors();

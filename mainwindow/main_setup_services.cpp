@@ -186,9 +186,9 @@ void TMainSetupNeighbours::DisconnectRemoteClient(const std::string&) {
 // --- main window
 
 QColor TMainSetupWindow::PointerColour() {
-    const std::int32_t value = MainSettingsFile
-                                   ? MainSettingsFile->ReadInteger("Setup", "ShapePenColor", DefaultPointerColour)
-                                   : DefaultPointerColour;
+    const std::int32_t value =
+        MainSettingsFile ? MainSettingsFile->ReadInteger("Setup", "ShapePenColor", DefaultPointerColour)
+                         : DefaultPointerColour;
     return ColorValueToQColor(value);
 }
 

@@ -110,7 +110,8 @@ private:
 
 class TMainWindowServices {
 public:
-    TMainWindowServices(TLiftMain& window, const TStartupServices& services, std::function<void()> afterLines);
+    TMainWindowServices(TLiftMain& window, const TStartupServices& services,
+                        std::function<void()> afterLines);
     ~TMainWindowServices();
     TMainWindowServices(const TMainWindowServices&) = delete;
     TMainWindowServices& operator=(const TMainWindowServices&) = delete;

@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFormParol::TFormParol(QWidget* owner, std::string password) : QDialog(owner), Password_(std::move(password)) {
+TFormParol::TFormParol(QWidget* owner, std::string password)
+    : QDialog(owner), Password_(std::move(password)) {
     setObjectName("FormParol");
     setWindowTitle(QStringLiteral("Пароль доступа к параметрам программы"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

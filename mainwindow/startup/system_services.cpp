@@ -4,18 +4,18 @@
 #include "audio/alsa_wave_backend.h"
 #include "audio/windows/form_format_chooser.h"
 #include "core/files/serial_log.h"
-#include "core/services/unavailable_service.h"
 #include "core/plugins/plugins.h"
 #include "core/record/signal_names.h"
+#include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_table.h"
 #include "devices/ping/ping_thread.h"
 #include "devices/polling/threads_registry.h"
 #include "devicestate/tk_levels.h"
 #include "journal/alarm.h"
+#include "journal/alarms.h"
 #include "journal/database/alarm_db_thread.h"
 #include "journal/database/db_settings.h"
-#include "journal/alarms.h"
 #include "journal/journal.h"
 #include "journal/journal_record.h"
 #include "mainwindow/settings/video_server_list.h"
@@ -153,7 +153,9 @@ public:
         return true;
     }
     bool SaveServers() override { return VideoServers.Save(ProgramFolder() + VideoServersFile); }
-    int FindServerByTag(const std::string& tag) override { return VideoServiceStandIn().FindServerByTag(tag); }
+    int FindServerByTag(const std::string& tag) override {
+        return VideoServiceStandIn().FindServerByTag(tag);
+    }
     bool GetServer(int index, VideoServerInfo& server) override {
         return VideoServiceStandIn().GetServer(index, server);
     }

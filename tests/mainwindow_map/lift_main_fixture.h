@@ -85,7 +85,7 @@ protected:
 
     // Starts the window; every message box goes into Messages.
     void Start() {
-        TStartupServices services;
+        TStartupServices services = Services;
         services.Polling = &Polling;
         Window = std::make_unique<TLiftMain>(services);
         Window->ShowMessage = [this](const QString& title, const QString& text) {
@@ -111,6 +111,8 @@ protected:
     SettingsSnapshot Settings;
     TempFolder Folder;
     FakePolling Polling;
+    // The services the window starts with; Polling is always the fake.
+    TStartupServices Services;
     std::unique_ptr<TLiftMain> Window;
     std::vector<std::string> Messages;
 };
