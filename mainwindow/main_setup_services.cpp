@@ -17,12 +17,6 @@
 
 namespace {
 
-std::optional<std::string> NthName(const std::vector<std::string>& names, int n) {
-    if (n < 0 || n >= static_cast<int>(names.size()))
-        return std::nullopt;
-    return names[static_cast<std::size_t>(n)];
-}
-
 constexpr std::int32_t DefaultPointerColour = 0x0000FF; // red, in the stored form
 
 } // namespace
@@ -106,37 +100,6 @@ void TMainSetupRestarts::StopDatabaseWriter() {
 
 // --- sound
 
-void TMainSetupAudio::QueueSound(const std::string&) {
-    ReportServiceUnavailable("Sound queue");
-}
-
-std::optional<std::string> TMainSetupAudio::PlayDestinationName(int n) {
-    return NthName(AlsaDeviceNames(false), n);
-}
-
-std::optional<std::string> TMainSetupAudio::RecordDestinationName(int n) {
-    return NthName(AlsaDeviceNames(true), n);
-}
-
-bool TMainSetupAudio::SelectMixerControl(const SetupMixerAddr&) {
-    ReportServiceUnavailable("Mixer");
-    return false;
-}
-
-bool TMainSetupAudio::AutoSetupMixer() {
-    ReportServiceUnavailable("Automatic mixer setup");
-    return false;
-}
-
-void TMainSetupAudio::ShowMicrophoneDialog(void*) {
-    ReportServiceUnavailable("Microphone dialog");
-}
-
-bool TMainSetupAudio::ShowMixerDialog(void*) {
-    ReportServiceUnavailable("Mixer dialog");
-    return false;
-}
-
 void TMainSetupAudio::ShowCompressionDialog(void* owner) {
     if (AcmDialog)
         AcmDialog->ChooseFormat(owner);
@@ -144,43 +107,8 @@ void TMainSetupAudio::ShowCompressionDialog(void* owner) {
 
 // --- neighbours
 
-void TMainSetupNeighbours::ShowProgramWindow() {
-    ReportServiceUnavailable("Program window");
-}
-void TMainSetupNeighbours::ShowHintStyleDialog(void*) {
-    ReportServiceUnavailable("Hint style dialog");
-}
-void TMainSetupNeighbours::ShowAudioRecords() {
-    ReportServiceUnavailable("Audio records");
-}
-void TMainSetupNeighbours::ShowMotorTypes(void*) {
-    ReportServiceUnavailable("Motor types dialog");
-}
-void TMainSetupNeighbours::ShowCallLoops(void*) {
-    ReportServiceUnavailable("Security loop dialog");
-}
-void TMainSetupNeighbours::ShowCheckFileView() {
-    ReportServiceUnavailable("Check-file view");
-}
-std::optional<ISetupNeighbours::CheckFileCounts> TMainSetupNeighbours::CountCheckFiles() {
-    ReportServiceUnavailable("Check-file window");
-    return std::nullopt;
-}
-void TMainSetupNeighbours::ShowCheckFileWindow(bool) {
-    ReportServiceUnavailable("Check-file window");
-}
-void TMainSetupNeighbours::ShowAutoThresholdWindow(void*) {
-    ReportServiceUnavailable("Automatic threshold window");
-}
-int TMainSetupNeighbours::ChooseVideoServerKind(void*) {
-    ReportServiceUnavailable("Video server kind picker");
-    return -1;
-}
 int TMainSetupNeighbours::DatabaseWriterState() {
     return AlarmDbThreadState();
-}
-void TMainSetupNeighbours::DisconnectRemoteClient(const std::string&) {
-    ReportServiceUnavailable("Remote-client server");
 }
 
 // --- main window

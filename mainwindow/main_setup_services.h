@@ -58,39 +58,48 @@ private:
     TWaitMessage Wait_;
 };
 
-// The settings dialog's sound services: device names from ALSA, the recording format through AcmDialog;
-// the mixer, the sound queue and telephony are not built yet.
+// The settings dialog's sound services: the recording format through AcmDialog; the rest (ALSA device
+// names, and the mixer, the sound queue and telephony, not built yet) through the stand-in.
 class TMainSetupAudio final : public ISetupAudio {
 public:
-    void QueueSound(const std::string& file) override;
-    std::optional<std::string> PlayDestinationName(int n) override;
-    std::optional<std::string> RecordDestinationName(int n) override;
-    bool SelectMixerControl(const SetupMixerAddr& addr) override;
-    bool AutoSetupMixer() override;
-    bool IpTelConnected() override { return false; }
-    void ShowMicrophoneDialog(void* owner) override;
-    bool ShowMixerDialog(void* owner) override;
+    void QueueSound(const std::string& file) override { Rest().QueueSound(file); }
+    std::optional<std::string> PlayDestinationName(int n) override { return Rest().PlayDestinationName(n); }
+    std::optional<std::string> RecordDestinationName(int n) override {
+        return Rest().RecordDestinationName(n);
+    }
+    bool SelectMixerControl(const SetupMixerAddr& addr) override { return Rest().SelectMixerControl(addr); }
+    bool AutoSetupMixer() override { return Rest().AutoSetupMixer(); }
+    bool IpTelConnected() override { return Rest().IpTelConnected(); }
+    void ShowMicrophoneDialog(void* owner) override { Rest().ShowMicrophoneDialog(owner); }
+    bool ShowMixerDialog(void* owner) override { return Rest().ShowMixerDialog(owner); }
     void ShowCompressionDialog(void* owner) override;
+
+private:
+    static ISetupAudio& Rest() { return SetupAudioStandIn(); }
 };
 
-// The dialog's neighbours: the database writer's state is real, the other windows are not built yet.
+// The dialog's neighbours: the database writer's state is real, the other windows (not built yet) go to
+// the stand-in.
 class TMainSetupNeighbours final : public ISetupNeighbours {
 public:
-    void ShowProgramWindow() override;
-    void ShowHintStyleDialog(void* owner) override;
-    void ShowAudioRecords() override;
-    void ShowMotorTypes(void* owner) override;
-    void ShowCallLoops(void* owner) override;
-    void ShowCheckFileView() override;
-    std::optional<CheckFileCounts> CountCheckFiles() override;
-    void ShowCheckFileWindow(bool onlyMissing) override;
-    void ShowAutoThresholdWindow(void* owner) override;
-    std::vector<AutoThresholdEntry> AutoThresholdQueue() override { return {}; }
-    void ClearAutoThresholdQueue() override {}
-    int ChooseVideoServerKind(void* owner) override;
+    void ShowProgramWindow() override { Rest().ShowProgramWindow(); }
+    void ShowHintStyleDialog(void* owner) override { Rest().ShowHintStyleDialog(owner); }
+    void ShowAudioRecords() override { Rest().ShowAudioRecords(); }
+    void ShowMotorTypes(void* owner) override { Rest().ShowMotorTypes(owner); }
+    void ShowCallLoops(void* owner) override { Rest().ShowCallLoops(owner); }
+    void ShowCheckFileView() override { Rest().ShowCheckFileView(); }
+    std::optional<CheckFileCounts> CountCheckFiles() override { return Rest().CountCheckFiles(); }
+    void ShowCheckFileWindow(bool onlyMissing) override { Rest().ShowCheckFileWindow(onlyMissing); }
+    void ShowAutoThresholdWindow(void* owner) override { Rest().ShowAutoThresholdWindow(owner); }
+    std::vector<AutoThresholdEntry> AutoThresholdQueue() override { return Rest().AutoThresholdQueue(); }
+    void ClearAutoThresholdQueue() override { Rest().ClearAutoThresholdQueue(); }
+    int ChooseVideoServerKind(void* owner) override { return Rest().ChooseVideoServerKind(owner); }
     int DatabaseWriterState() override;
-    std::vector<std::string> RemoteClientTexts() override { return {}; }
-    void DisconnectRemoteClient(const std::string& text) override;
+    std::vector<std::string> RemoteClientTexts() override { return Rest().RemoteClientTexts(); }
+    void DisconnectRemoteClient(const std::string& text) override { Rest().DisconnectRemoteClient(text); }
+
+private:
+    static ISetupNeighbours& Rest() { return SetupNeighboursStandIn(); }
 };
 
 // The main window as the settings dialog changes it: the object pointer's colour, the main font.
