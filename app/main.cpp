@@ -1,5 +1,6 @@
 // Program entry: one copy per user, the main window brought up and taken down around the message loop.
 #include "app/single_instance.h"
+#include "core/files/serial_log.h"
 #include "mainwindow/lift_main.h"
 #include "script/program_interpreter.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // The running copy's main window comes to the front, with its open dialog above it.
 void BringToFront() {
+    if (SerialLog)
+        SerialLog->Write("Second copy started: the main window is brought to the front");
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* main = qobject_cast<TLiftMain*>(widget);
         if (!main)

@@ -12,6 +12,7 @@
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -47,7 +49,14 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::int32_t FileAgeOf(const std::string& path) {
+void Log(const std::string& text) {
+    if (SerialLog)
+        SerialLog->Write(text);
+}
+
+} // namespace
+
+std::int32_t PictureFileAge(const std::string& path) {
     std::error_code ec;
     const auto time = std::filesystem::last_write_time(path, ec);
     if (ec)
@@ -56,13 +65,6 @@ std::int32_t FileAgeOf(const std::string& path) {
     return static_cast<std::int32_t>(seconds == 0 ? 1 : seconds);
 }
 
-void Log(const std::string& text) {
-    if (SerialLog)
-        SerialLog->Write(text);
-}
-
-} // namespace
-
 TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     : QMainWindow(parent), Services_(services), Life_(*this, *this, *this, services) {
     setObjectName("LiftMain");
@@ -70,6 +72,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     ShowMessage = [this](const QString& title, const QString& text) {
         QMessageBox::warning(this, title, text);
     };
+    RunModal = [](QDialog& dialog) { return dialog.exec(); };
     Life_.Construct();
     Run_ = std::make_unique<TLiftMainRunTime>(*this);
     Handle_ = std::make_unique<WindowHandle>([this](Message& message) { return Receive(message); });
@@ -96,7 +99,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
-    setup->addAction("&Параметры программы...", this, [] { ReportServiceUnavailable("Settings dialog"); });
+    setup->addAction("&Параметры программы...", this, [this] { mParamsClick(); });
     QAction* exit = menuBar()->addAction("&Выход");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
@@ -121,6 +124,7 @@ TLiftMain::~TLiftMain() {
 void TLiftMain::FormCreate() {
     Life_.Start();
     Run_->Timers.ToggleCheckCountdown = Life_.TumblerCheckCountdown;
+    InstallWindowServices();
     LiftMain = Handle();
     Timer1.start();
     Timer2.start();
@@ -134,6 +138,7 @@ void TLiftMain::FormDestroy() {
     // Lines lent to other programs go back before the threads stop.
     Run_->BlockRequests.ReleaseAll();
     Life_.Stop();
+    RemoveWindowServices();
 }
 
 void TLiftMain::ShowStartupWarnings() {
@@ -458,7 +463,7 @@ void TLiftMain::LoadPageBackground() {
         if (IsMapDrawing(page.PictureFile)) {
             ConvertDrawing(page);
         } else if (page.Background.load(Q(path))) {
-            page.PictureAge = FileAgeOf(path);
+            page.PictureAge = PictureFileAge(path);
         } else {
             Log("Map picture could not be read: " + page.PictureFile);
         }
@@ -484,7 +489,7 @@ bool TLiftMain::ConvertDrawing(MAPINFO& page) {
     StartProgram(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width), true,
                  &exitCode, {}, MapEditorWaitMs);
     if (FileExists(bitmap) && page.Background.load(Q(bitmap))) {
-        page.PictureAge = FileAgeOf(MakeProgramPath(page.PictureFile));
+        page.PictureAge = PictureFileAge(MakeProgramPath(page.PictureFile));
         std::remove(bitmap.c_str());
         return true;
     }

@@ -20,14 +20,19 @@
 #include <mutex>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QMenu;
+class TMainWindowServices;
 class TChannelLampPanel;
 class TGraph;
 class TMapCanvas;
 class TPluginObjectView;
 class TText;
 struct TLiftMainRunTime;
+
+// The file's age as map pages keep it (seconds; 0 for a missing file).
+std::int32_t PictureFileAge(const std::string& path);
 
 class TLiftMain : public QMainWindow,
                   public ILiftMainSteps,
@@ -83,6 +88,16 @@ public:
     // Video of objects with cameras.
     int StartVideoForObjects();
     bool StartObjectVideo(const TGraphPoint& object);
+
+    // Settings: menu "&Параметры программы...", behind the settings password; after OK the dialog's changes
+    // are restarted (lift_main_setup.cpp).
+    void mParamsClick();
+    // Runs a modal dialog (the password prompt, the settings dialog); tests answer it.
+    std::function<int(QDialog&)> RunModal;
+    // The restarts and seams installed for the run; null before start-up and after shut-down.
+    TMainWindowServices* WindowServices() const { return WindowServices_.get(); }
+    // The page's name while the settings dialog edits it.
+    std::string EditedPageName;
 
     // How messages are shown; tests replace it (title, text).
     std::function<void(const QString&, const QString&)> ShowMessage;
@@ -164,8 +179,11 @@ private:
     void SetBackgroundOfCurrentPage();
     bool ConvertDrawing(MAPINFO& page);
     void Repaint();
+    void InstallWindowServices();
+    void RemoveWindowServices();
 
     TStartupServices Services_;
+    std::unique_ptr<TMainWindowServices> WindowServices_;
     TLiftMainLifecycle Life_;
     std::unique_ptr<WindowHandle> Handle_;
     TMapCanvas* Canvas_ = nullptr;

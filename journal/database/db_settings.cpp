@@ -11,12 +11,13 @@ DBSETTINGS DbSettings;
 namespace {
 
 constexpr const char* Section = "Database";
-constexpr std::size_t TextCharacters = 63;
 
-// One row per key of [Database] that DBSETTINGS holds, with its default.
+// One row per key of [Database] that DBSETTINGS holds. Optional: a key of our own, written only when the
+// file already has it or the value is not its default, so a file of an older installation stays as it was.
 struct DbSettingRow {
     const char* Key;
     std::variant<std::string DBSETTINGS::*, std::uint16_t DBSETTINGS::*, std::int32_t DBSETTINGS::*> Field;
+    bool Optional = false;
 };
 
 const DbSettingRow Rows[] = {
@@ -27,26 +28,48 @@ const DbSettingRow Rows[] = {
     {"DatabaseName", &DBSETTINGS::DatabaseName},
     {"ConnectionTimeout", &DBSETTINGS::ConnectionTimeout},
     {"CommandTimeout", &DBSETTINGS::CommandTimeout},
-    {"SslMode", &DBSETTINGS::SslMode},
+    {"SslMode", &DBSETTINGS::SslMode, true},
 };
 
 const DBSETTINGS Defaults;
 
 } // namespace
 
-void LoadDatabaseSettings(TFastIniFile& file) {
+DBSETTINGS ReadDatabaseSettings(TFastIniFile& file) {
+    DBSETTINGS settings;
     for (const DbSettingRow& row : Rows) {
         std::visit(
             [&](auto field) {
-                using T = std::remove_reference_t<decltype(DbSettings.*field)>;
+                using T = std::remove_reference_t<decltype(settings.*field)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    DbSettings.*field =
-                        Utf8Truncate(file.ReadString(Section, row.Key, Defaults.*field), TextCharacters);
+                    settings.*field =
+                        Utf8Truncate(file.ReadString(Section, row.Key, Defaults.*field), DbSettingsTextLimit);
                 else
-                    DbSettings.*field = static_cast<T>(file.ReadInteger(Section, row.Key, Defaults.*field));
+                    settings.*field = static_cast<T>(file.ReadInteger(Section, row.Key, Defaults.*field));
             },
             row.Field);
     }
+    return settings;
+}
+
+void SaveDatabaseSettings(TFastIniFile& file, const DBSETTINGS& settings) {
+    for (const DbSettingRow& row : Rows) {
+        std::visit(
+            [&](auto field) {
+                if (row.Optional && settings.*field == Defaults.*field && !file.ValueExists(Section, row.Key))
+                    return;
+                using T = std::remove_cvref_t<decltype(settings.*field)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    file.WriteString(Section, row.Key, settings.*field);
+                else
+                    file.WriteInteger(Section, row.Key, settings.*field);
+            },
+            row.Field);
+    }
+}
+
+void LoadDatabaseSettings(TFastIniFile& file) {
+    DbSettings = ReadDatabaseSettings(file);
 }
 
 void LoadDatabaseSettings() {
@@ -57,17 +80,7 @@ void LoadDatabaseSettings() {
 }
 
 void SaveDatabaseSettings(TFastIniFile& file) {
-    for (const DbSettingRow& row : Rows) {
-        std::visit(
-            [&](auto field) {
-                using T = std::remove_reference_t<decltype(DbSettings.*field)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    file.WriteString(Section, row.Key, DbSettings.*field);
-                else
-                    file.WriteInteger(Section, row.Key, DbSettings.*field);
-            },
-            row.Field);
-    }
+    SaveDatabaseSettings(file, DbSettings);
 }
 
 void SaveDatabaseSettings() {

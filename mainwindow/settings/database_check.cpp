@@ -4,7 +4,7 @@
 
 #include <vector>
 
-DatabaseTestConnection::DatabaseTestConnection(const DatabaseSettings& s) {
+DatabaseTestConnection::DatabaseTestConnection(const DBSETTINGS& s) {
     const std::string port = std::to_string(s.Port);
     const std::string connectTimeout = std::to_string(s.ConnectionTimeout < 1 ? 1 : s.ConnectionTimeout);
     const std::string options = "-c statement_timeout=" + std::to_string(s.CommandTimeout);
@@ -23,7 +23,7 @@ DatabaseTestConnection::DatabaseTestConnection(const DatabaseSettings& s) {
                             s.UserName.c_str(),
                             s.UserPassword.c_str(),
                             s.DatabaseName.c_str(),
-                            "prefer",
+                            s.SslMode.c_str(),
                             connectTimeout.c_str(),
                             options.c_str(),
                             "kavlo",

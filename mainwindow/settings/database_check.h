@@ -17,7 +17,7 @@ inline constexpr std::array<const char*, 5> RequiredDatabaseTables = {"names", "
 class DatabaseTestConnection {
 public:
     // Connects at once (SSL when the server offers it); the connection time-out bounds the wait.
-    explicit DatabaseTestConnection(const DatabaseSettings& settings);
+    explicit DatabaseTestConnection(const DBSETTINGS& settings);
     ~DatabaseTestConnection();
     DatabaseTestConnection(const DatabaseTestConnection&) = delete;
     DatabaseTestConnection& operator=(const DatabaseTestConnection&) = delete;

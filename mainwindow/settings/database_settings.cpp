@@ -1,6 +1,7 @@
 #include "mainwindow/settings/database_settings.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "journal/database/db_settings.h"
 #include "platform/codec.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 constexpr const char* Section = "Database";
 
 std::string Cut(const std::string& text) {
-    return Utf8Truncate(text, DatabaseSettings::TextLimit);
+    return Utf8Truncate(text, DbSettingsTextLimit);
 }
 
 template <class T> bool Take(T& field, const T& value, bool& changed) {
@@ -21,30 +22,7 @@ template <class T> bool Take(T& field, const T& value, bool& changed) {
 
 } // namespace
 
-DatabaseSettings LoadDatabaseSettings(TFastIniFile& file) {
-    const DatabaseSettings def;
-    DatabaseSettings s;
-    s.Host = Cut(file.ReadString(Section, "Host", def.Host));
-    s.Port = static_cast<std::uint16_t>(file.ReadInteger(Section, "Port", def.Port));
-    s.UserName = Cut(file.ReadString(Section, "UserName", def.UserName));
-    s.UserPassword = Cut(file.ReadString(Section, "UserPassword", def.UserPassword));
-    s.DatabaseName = Cut(file.ReadString(Section, "DatabaseName", def.DatabaseName));
-    s.ConnectionTimeout = file.ReadInteger(Section, "ConnectionTimeout", def.ConnectionTimeout);
-    s.CommandTimeout = file.ReadInteger(Section, "CommandTimeout", def.CommandTimeout);
-    return s;
-}
-
-void SaveDatabaseSettings(TFastIniFile& file, const DatabaseSettings& s) {
-    file.WriteString(Section, "Host", s.Host);
-    file.WriteInteger(Section, "Port", s.Port);
-    file.WriteString(Section, "UserName", s.UserName);
-    file.WriteString(Section, "UserPassword", s.UserPassword);
-    file.WriteString(Section, "DatabaseName", s.DatabaseName);
-    file.WriteInteger(Section, "ConnectionTimeout", s.ConnectionTimeout);
-    file.WriteInteger(Section, "CommandTimeout", s.CommandTimeout);
-}
-
-DatabaseFields DatabaseFieldsOf(const DatabaseSettings& s) {
+DatabaseFields DatabaseFieldsOf(const DBSETTINGS& s) {
     return {s.Host,
             s.UserName,
             s.UserPassword,
@@ -54,7 +32,7 @@ DatabaseFields DatabaseFieldsOf(const DatabaseSettings& s) {
             std::to_string(s.CommandTimeout)};
 }
 
-bool StoreDatabaseFields(const DatabaseFields& f, DatabaseSettings& s, bool& changed) {
+bool StoreDatabaseFields(const DatabaseFields& f, DBSETTINGS& s, bool& changed) {
     auto text = [&](std::string& field, const std::string& edit) {
         if (edit != field)
             Take(field, Cut(edit), changed);
@@ -78,19 +56,12 @@ bool StoreDatabaseFields(const DatabaseFields& f, DatabaseSettings& s, bool& cha
     return changed;
 }
 
-bool DatabaseEnabled(TFastIniFile& file) {
-    return file.ReadBool(Section, "EnablePostgres", false);
-}
-
-bool DatabaseLogEnabled(TFastIniFile& file) {
-    return file.ReadBool(Section, "DbLog", false);
-}
-
-bool CommitDatabasePage(TFastIniFile& file, const DatabaseSettings& settings, bool frameChanged, bool enable,
+bool CommitDatabasePage(TFastIniFile& file, const DBSETTINGS& settings, bool frameChanged, bool enable,
                         bool log, bool sendOld) {
     bool restart = false;
     if (frameChanged) {
         SaveDatabaseSettings(file, settings);
+        DbSettings = settings;
         restart = true;
     }
     if (enable != DatabaseEnabled(file)) {

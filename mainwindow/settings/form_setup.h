@@ -124,6 +124,6 @@ private:
     int HelpContext_ = 0;
     bool Accepted_ = false;
     std::string PageName_;
-    DatabaseSettings Database_;
+    DBSETTINGS Database_;
     std::unique_ptr<class DatabaseTestConnection> TestModule_;
 };

@@ -38,7 +38,7 @@ TFrameDbConn::TFrameDbConn(QWidget* owner)
     EditCommandTimeout = AddEdit(this, form, "Таймаут команды, мс:", "EditCommandTimeout");
 }
 
-void TFrameDbConn::LoadSettings(const DatabaseSettings& settings) {
+void TFrameDbConn::LoadSettings(const DBSETTINGS& settings) {
     const DatabaseFields f = DatabaseFieldsOf(settings);
     EditHost->setText(Q(f.Host));
     EditUserName->setText(Q(f.UserName));
@@ -54,6 +54,6 @@ DatabaseFields TFrameDbConn::Fields() const {
             S(EditPort), S(EditConnectionTimeout), S(EditCommandTimeout)};
 }
 
-bool TFrameDbConn::StoreSettings(DatabaseSettings& settings) {
+bool TFrameDbConn::StoreSettings(DBSETTINGS& settings) {
     return StoreDatabaseFields(Fields(), settings, Changed);
 }

@@ -12,9 +12,9 @@ public:
     explicit TFrameDbConn(QWidget* owner);
 
     // Every edit takes its field (numbers in decimal).
-    void LoadSettings(const DatabaseSettings& settings);
+    void LoadSettings(const DBSETTINGS& settings);
     // Stores the edits into the record (StoreDatabaseFields); answers Changed, which once set stays set.
-    bool StoreSettings(DatabaseSettings& settings);
+    bool StoreSettings(DBSETTINGS& settings);
     DatabaseFields Fields() const;
 
     bool Changed = false;

@@ -85,6 +85,13 @@ ServiceSlot<ISetupNeighbours> neighboursSlot(neighboursStandIn);
 
 } // namespace
 
+ISetupAudio& SetupAudioStandIn() {
+    return audioStandIn;
+}
+ISetupNeighbours& SetupNeighboursStandIn() {
+    return neighboursStandIn;
+}
+
 void SetSetupAudio(ISetupAudio* service) {
     audioSlot.Install(service);
 }

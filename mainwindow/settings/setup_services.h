@@ -80,6 +80,10 @@ public:
     virtual void DisconnectRemoteClient(const std::string& text) = 0;
 };
 
+// The stand-ins, for services that make some calls real and leave the rest to them.
+ISetupAudio& SetupAudioStandIn();
+ISetupNeighbours& SetupNeighboursStandIn();
+
 void SetSetupAudio(ISetupAudio* service);
 ISetupAudio& SetupAudio();
 void SetSetupNeighbours(ISetupNeighbours* service);

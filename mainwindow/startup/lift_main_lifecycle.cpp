@@ -83,6 +83,7 @@ void TLiftMainLifecycle::Start() {
     S_.Polling->CreateChannels();
     S_.Polling->SetGatewayTimeout(CmvTimeOut.load());
     Window_.LayoutChannelLampPanel();
+    S_.Sound->PrepareSoundDevices();
     CheckAudioInputs();
     LoadStartMap();
     if (LogInOut.load())
@@ -183,6 +184,7 @@ void TLiftMainLifecycle::Stop() {
     S_.ProgramData->SaveTkResults();
     S_.AlarmDatabase->SaveStatVarAddresses();
     StopThreads();
+    S_.Sound->FreeSoundDevices();
     if (LogInOut.load())
         S_.Journals->AddSystemEvent(ProgramStopEvent);
     if (!AlarmListBase_.empty() && !S_.Journals->SaveAlarmLists(AlarmListBase_))

@@ -26,11 +26,11 @@ struct TStartupServices {
     IPollingService* Polling = &RealPollingService();
     IMonitoringLinkService* MonitoringLink = &RealMonitoringLinkService();
     ISmsService* Sms = &RealSmsService();
-    ISoundService* Sound = &SoundServiceStandIn();
+    ISoundService* Sound = &RealSoundService();
     ITelephonyService* Telephony = &TelephonyServiceStandIn();
-    IVideoService* Video = &VideoServiceStandIn();
+    IVideoService* Video = &RealVideoService();
     IRemoteServerService* RemoteServer = &RemoteServerServiceStandIn();
-    IAlarmDatabaseService* AlarmDatabase = &AlarmDatabaseServiceStandIn();
+    IAlarmDatabaseService* AlarmDatabase = &RealAlarmDatabaseService();
 };
 
 // The warning shown when the audio inputs are not set up.

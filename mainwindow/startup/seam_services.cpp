@@ -9,6 +9,8 @@ public:
     bool AutoSetupMixer() override { return Unavailable(); }
     bool MixerInputsSelectable() override { return Unavailable(); }
     bool ApplyDefaultMixerProfile() override { return Unavailable(); }
+    void PrepareSoundDevices() override {}
+    void FreeSoundDevices() override {}
     bool StartSoundThread() override { return Unavailable(); }
     void StopSoundThread() override {}
 
@@ -54,21 +56,7 @@ public:
         return false;
     }
     void Stop() override {}
-};
-
-class AlarmDatabaseStandIn final : public IAlarmDatabaseService {
-public:
-    bool LoadDatabaseSettings() override { return Unavailable(); }
-    bool LoadStatVarAddresses() override { return Unavailable(); }
-    bool SaveStatVarAddresses() override { return Unavailable(); }
-    bool StartWriter(bool) override { return Unavailable(); }
-    void StopWriter() override {}
-
-private:
-    static bool Unavailable() {
-        ReportServiceUnavailable("Alarm database");
-        return false;
-    }
+    bool Running() override { return false; }
 };
 
 } // namespace
@@ -90,10 +78,5 @@ IVideoService& VideoServiceStandIn() {
 
 IRemoteServerService& RemoteServerServiceStandIn() {
     static RemoteServerStandIn service;
-    return service;
-}
-
-IAlarmDatabaseService& AlarmDatabaseServiceStandIn() {
-    static AlarmDatabaseStandIn service;
     return service;
 }

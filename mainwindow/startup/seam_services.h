@@ -1,5 +1,5 @@
 #pragma once
-// Services of subsystems that start-up and shut-down call but that are not built yet: sound, telephony,
+// Services of subsystems that start-up and shut-down call, some of them not built yet: sound, telephony,
 // video servers, the remote-client server and the alarm database writer. Each stand-in does nothing
 // visible, says "<service>: not available" once in the general log and reports no work as done.
 #include <string>
@@ -14,6 +14,10 @@ public:
     // The microphone and line-input controls of the settings can be selected in the mixer.
     virtual bool MixerInputsSelectable() = 0;
     virtual bool ApplyDefaultMixerProfile() = 0;
+    // The recording format ("WaveForm.ini") with its chooser, and the sound devices of the settings.
+    virtual void PrepareSoundDevices() = 0;
+    // Saves and frees the recording format.
+    virtual void FreeSoundDevices() = 0;
     virtual bool StartSoundThread() = 0;
     // Stops the sound thread and waits for it.
     virtual void StopSoundThread() = 0;
@@ -67,6 +71,7 @@ public:
     // Makes the server from the settings and starts it; false when it does not run.
     virtual bool Start() = 0;
     virtual void Stop() = 0;
+    virtual bool Running() = 0;
 };
 
 // Database settings, statistics counters and the alarm database writer.
@@ -87,4 +92,3 @@ ISoundService& SoundServiceStandIn();
 ITelephonyService& TelephonyServiceStandIn();
 IVideoService& VideoServiceStandIn();
 IRemoteServerService& RemoteServerServiceStandIn();
-IAlarmDatabaseService& AlarmDatabaseServiceStandIn();

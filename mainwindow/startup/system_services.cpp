@@ -1,8 +1,12 @@
 #include "mainwindow/startup/system_services.h"
 
+#include "audio/acm_dialog.h"
+#include "audio/alsa_wave_backend.h"
+#include "audio/windows/form_format_chooser.h"
 #include "core/files/serial_log.h"
 #include "core/plugins/plugins.h"
 #include "core/record/signal_names.h"
+#include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_table.h"
 #include "devices/ping/ping_thread.h"
@@ -10,8 +14,11 @@
 #include "devicestate/tk_levels.h"
 #include "journal/alarm.h"
 #include "journal/alarms.h"
+#include "journal/database/alarm_db_thread.h"
+#include "journal/database/db_settings.h"
 #include "journal/journal.h"
 #include "journal/journal_record.h"
+#include "mainwindow/settings/video_server_list.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
 #include "remote/abonents.h"
@@ -89,6 +96,7 @@ public:
         Threads.StopAll();
         Threads.WaitForStopped();
     }
+    void RestartChannels() override { ::RestartChannels(); }
     void StartPingThread() override { ::StartPingThread(); }
     void StopPingThread() override { ::StopPingThread(); }
     int LineCount() const override { return Threads.Count(); }
@@ -116,7 +124,82 @@ public:
     void Stop() override { StopSmsThread(); }
 };
 
+class AlarmDatabase final : public IAlarmDatabaseService {
+public:
+    bool LoadDatabaseSettings() override {
+        ::LoadDatabaseSettings();
+        return true;
+    }
+    bool LoadStatVarAddresses() override { return StatisticsUnavailable(); }
+    bool SaveStatVarAddresses() override { return StatisticsUnavailable(); }
+    bool StartWriter(bool sendOld) override {
+        StartAlarmsDbThread(sendOld);
+        return AlarmDbThread != nullptr;
+    }
+    void StopWriter() override { StopAlarmsDbThread(); }
+
+private:
+    static bool StatisticsUnavailable() {
+        ReportServiceUnavailable("Statistics addresses");
+        return false;
+    }
+};
+
+class Video final : public IVideoService {
+public:
+    // A missing file leaves the list empty.
+    bool LoadServers() override {
+        VideoServers.Load(ProgramFolder() + VideoServersFile);
+        return true;
+    }
+    bool SaveServers() override { return VideoServers.Save(ProgramFolder() + VideoServersFile); }
+    int FindServerByTag(const std::string& tag) override {
+        return VideoServiceStandIn().FindServerByTag(tag);
+    }
+    bool GetServer(int index, VideoServerInfo& server) override {
+        return VideoServiceStandIn().GetServer(index, server);
+    }
+    bool OpenCameraWindow(const CameraWindowRequest& request) override {
+        return VideoServiceStandIn().OpenCameraWindow(request);
+    }
+    void CloseTripWindow() override { VideoServiceStandIn().CloseTripWindow(); }
+};
+
+class Sound final : public ISoundService {
+public:
+    bool AutoSetupMixer() override { return SoundServiceStandIn().AutoSetupMixer(); }
+    bool MixerInputsSelectable() override { return SoundServiceStandIn().MixerInputsSelectable(); }
+    bool ApplyDefaultMixerProfile() override { return SoundServiceStandIn().ApplyDefaultMixerProfile(); }
+    void PrepareSoundDevices() override {
+        if (!AcmDialog)
+            AcmDialog = std::make_unique<ACMDIALOG>();
+        InstallAcmFormatChooser();
+        UseAudioDeviceSettings();
+    }
+    void FreeSoundDevices() override {
+        SetAcmFormatChooser(nullptr);
+        AcmDialog.reset();
+    }
+    bool StartSoundThread() override { return SoundServiceStandIn().StartSoundThread(); }
+    void StopSoundThread() override { SoundServiceStandIn().StopSoundThread(); }
+};
+
 } // namespace
+
+IAlarmDatabaseService& RealAlarmDatabaseService() {
+    static AlarmDatabase service;
+    return service;
+}
+
+IVideoService& RealVideoService() {
+    static Video service;
+    return service;
+}
+
+ISoundService& RealSoundService() {
+    static Sound service;
+    return service;
+}
 
 IProgramDataService& RealProgramDataService() {
     static ProgramData service;

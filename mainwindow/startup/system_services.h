@@ -1,8 +1,11 @@
 #pragma once
 // The services of the built subsystems that start-up and shut-down drive, each behind an interface so that
 // a test can record the order: program files and settings, logs and journals with the alarm registers, the
-// polling threads with the ping thread, the monitoring link and the SMS thread. The real ones call the
-// subsystems.
+// polling threads with the ping thread, the monitoring link, the SMS thread, the alarm database writer, the
+// video server list and the recording format. The real ones call the subsystems; what is not built yet
+// goes on to the stand-ins of seam_services.h.
+#include "mainwindow/startup/seam_services.h"
+
 #include <string>
 
 class NzMainWindow;
@@ -51,6 +54,8 @@ public:
     virtual void ReleaseAll() = 0;
     // Stops every polling thread and waits for each.
     virtual void StopAll() = 0;
+    // Rebuilds every line from "Cmv.ini" and resumes the new threads.
+    virtual void RestartChannels() = 0;
     virtual void StartPingThread() = 0;
     virtual void StopPingThread() = 0;
     // Lines built, and those of them on a serial port.
@@ -83,3 +88,9 @@ IJournalService& RealJournalService();
 IPollingService& RealPollingService();
 IMonitoringLinkService& RealMonitoringLinkService();
 ISmsService& RealSmsService();
+// The writer thread and the database settings are real; the statistics addresses are not built yet.
+IAlarmDatabaseService& RealAlarmDatabaseService();
+// "VideoServers.ini" is real; camera windows go to the stand-in.
+IVideoService& RealVideoService();
+// The recording format and the sound devices are real; the mixer and the sound thread go to the stand-in.
+ISoundService& RealSoundService();

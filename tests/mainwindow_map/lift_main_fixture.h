@@ -29,13 +29,14 @@ public:
     }
     void ReleaseAll() override { ++Releases; }
     void StopAll() override {}
+    void RestartChannels() override { ++Restarts; }
     void StartPingThread() override { ++PingStarts; }
     void StopPingThread() override {}
     int LineCount() const override { return 3; }
     int SerialLineCount() const override { return 0; }
 
     bool Agrees = true;
-    int Pauses = 0, Releases = 0, PingStarts = 0;
+    int Pauses = 0, Releases = 0, PingStarts = 0, Restarts = 0;
     std::vector<int> Timeouts;
 };
 
@@ -84,7 +85,7 @@ protected:
 
     // Starts the window; every message box goes into Messages.
     void Start() {
-        TStartupServices services;
+        TStartupServices services = Services;
         services.Polling = &Polling;
         Window = std::make_unique<TLiftMain>(services);
         Window->ShowMessage = [this](const QString& title, const QString& text) {
@@ -110,6 +111,8 @@ protected:
     SettingsSnapshot Settings;
     TempFolder Folder;
     FakePolling Polling;
+    // The services the window starts with; Polling is always the fake.
+    TStartupServices Services;
     std::unique_ptr<TLiftMain> Window;
     std::vector<std::string> Messages;
 };

@@ -28,6 +28,7 @@ public:
         Paused = false;
     }
     void StopAll() override {}
+    void RestartChannels() override {}
     void StartPingThread() override {}
     void StopPingThread() override {}
     int LineCount() const override { return 1; }

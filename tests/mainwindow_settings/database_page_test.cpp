@@ -13,8 +13,8 @@
 namespace {
 
 // Host, port and user of the test server, from its connection string.
-DatabaseSettings TestServerSettings(const std::string& info) {
-    DatabaseSettings s;
+DBSETTINGS TestServerSettings(const std::string& info) {
+    DBSETTINGS s;
     s.UserPassword = "";
     s.ConnectionTimeout = 5;
     PQconninfoOption* options = PQconninfoParse(info.c_str(), nullptr);
@@ -68,7 +68,7 @@ protected:
 
     PGconn* Admin = nullptr;
     std::string Name;
-    DatabaseSettings Settings;
+    DBSETTINGS Settings;
 };
 
 TEST_F(DatabasePageTest, AllTablesPresentReportsSuccess) {
@@ -100,11 +100,11 @@ TEST_F(DatabasePageTest, UnreachableDatabaseKeepsTheFileSettings) {
     dialog->TestDatabase();
     EXPECT_EQ(dialog->LabelDbTest->text().toStdString(), "Ошибка подключения...");
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(LoadDatabaseSettings(*MainSettingsFile).DatabaseName, Name);
+    EXPECT_EQ(ReadDatabaseSettings(*MainSettingsFile).DatabaseName, Name);
     // OK stores what the frame shows, for good.
     dialog->ButtonOKClick();
     EXPECT_TRUE(dialog->Result().DatabaseChanged);
-    EXPECT_EQ(LoadDatabaseSettings(*MainSettingsFile).DatabaseName, "nosuch dbname=postgres");
+    EXPECT_EQ(ReadDatabaseSettings(*MainSettingsFile).DatabaseName, "nosuch dbname=postgres");
 }
 
 TEST_F(DatabasePageTest, TableNamesArePassedAsParameters) {

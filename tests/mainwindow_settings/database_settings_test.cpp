@@ -21,7 +21,7 @@ TEST(DatabaseFieldsStore, LimitsAndDefaults) {
         {"70000", "15", "2500", 4464, 15, 2500},
     };
     for (const Case& c : cases) {
-        DatabaseSettings s;
+        DBSETTINGS s;
         DatabaseFields f = DatabaseFieldsOf(s);
         f.Port = c.Port;
         f.ConnectionTimeout = c.Connect;
@@ -35,7 +35,7 @@ TEST(DatabaseFieldsStore, LimitsAndDefaults) {
 }
 
 TEST(DatabaseFieldsStore, ChangedStaysSetAndTextsAreCut) {
-    DatabaseSettings s;
+    DBSETTINGS s;
     bool changed = false;
     EXPECT_FALSE(StoreDatabaseFields(DatabaseFieldsOf(s), s, changed));
     DatabaseFields f = DatabaseFieldsOf(s);
@@ -73,7 +73,7 @@ TEST(DatabasePageCommit, WritesAndRestartsAsThePageSays) {
         TFastIniFile file(folder.File("Lift.ini"));
         file.WriteBool("Database", "EnablePostgres", c.FileEnable);
         file.WriteBool("Database", "DbLog", c.FileLog);
-        DatabaseSettings s;
+        DBSETTINGS s;
         s.Host = "db.example";
         EXPECT_EQ(CommitDatabasePage(file, s, c.FrameChanged, c.Enable, c.Log, c.SendOld), c.Restart);
         EXPECT_EQ(DatabaseEnabled(file), c.Enable);
@@ -85,17 +85,17 @@ TEST(DatabasePageCommit, WritesAndRestartsAsThePageSays) {
 TEST(DatabaseSettingsFile, RoundTripWithDefaults) {
     TempFolder folder;
     TFastIniFile file(folder.File("Lift.ini"));
-    const DatabaseSettings def = LoadDatabaseSettings(file);
+    const DBSETTINGS def = ReadDatabaseSettings(file);
     EXPECT_EQ(def.Host, "localhost");
     EXPECT_EQ(def.Port, 5432);
     EXPECT_EQ(def.ConnectionTimeout, 5);
     EXPECT_EQ(def.CommandTimeout, 5000);
-    DatabaseSettings s;
+    DBSETTINGS s;
     s.Host = "сервер";
     s.Port = 6000;
     s.UserPassword = "p;w=\"x";
     SaveDatabaseSettings(file, s);
-    const DatabaseSettings back = LoadDatabaseSettings(file);
+    const DBSETTINGS back = ReadDatabaseSettings(file);
     EXPECT_EQ(back.Host, "сервер");
     EXPECT_EQ(back.Port, 6000);
     EXPECT_EQ(back.UserPassword, "p;w=\"x");

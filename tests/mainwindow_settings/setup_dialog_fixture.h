@@ -26,7 +26,7 @@ protected:
         VideoServers.Clear();
         OpenMainSettingsFile();
         SaveSettings();
-        SaveDatabaseSettings(*MainSettingsFile, DatabaseSettings{});
+        SaveDatabaseSettings(*MainSettingsFile, DBSETTINGS{});
         MainSettingsFile->WriteBool("Database", "EnablePostgres", false);
         MainSettingsFile->WriteBool("Database", "DbLog", false);
         {

@@ -99,9 +99,15 @@ public:
         explicit ServerRecorder(CallLog& log) : Log(log) {}
         bool Start() override {
             Log.push_back("RemoteServer.Start");
+            Runs = true;
             return true;
         }
-        void Stop() override { Log.push_back("RemoteServer.Stop"); }
+        void Stop() override {
+            Log.push_back("RemoteServer.Stop");
+            Runs = false;
+        }
+        bool Running() override { return Runs; }
+        bool Runs = false;
         CallLog& Log;
     };
 
@@ -161,6 +167,7 @@ public:
     }
     void ReleaseAll() override { Log.push_back("ReleaseAll"); }
     void StopAll() override { Log.push_back("StopAll"); }
+    void RestartChannels() override { Log.push_back("RestartChannels"); }
     void StartPingThread() override { Log.push_back("StartPingThread"); }
     void StopPingThread() override { Log.push_back("StopPingThread"); }
     int LineCount() const override { return SerialLines; }
@@ -178,6 +185,8 @@ public:
         Log.push_back("ApplyDefaultMixerProfile");
         return true;
     }
+    void PrepareSoundDevices() override { Log.push_back("PrepareSoundDevices"); }
+    void FreeSoundDevices() override { Log.push_back("FreeSoundDevices"); }
     bool StartSoundThread() override {
         Log.push_back("StartSoundThread");
         return true;
