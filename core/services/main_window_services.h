@@ -23,6 +23,11 @@ inline constexpr UINT WM_LIFT_BREAK = WM_APP + 403;   // wParam channel index, l
 inline constexpr LPARAM MC_LAMP_PAUSED = 0;
 inline constexpr LPARAM MC_LAMP_CYCLE = 1;
 inline constexpr LPARAM MC_EXCHANGE_DONE = 2;
+// Posted by the state handler: the system check (wParam 0) when a lift stops and AutoOnBZL is set, and a
+// debug record of the lift controller (wParam the lift block's Id), extended (".ub") or basic (".uksl").
+inline constexpr LPARAM MC_SYSTEM_CHECK = 4;
+inline constexpr LPARAM MC_SAVE_UB_RECORD = 14;
+inline constexpr LPARAM MC_SAVE_UKSL_RECORD = 16;
 inline constexpr LPARAM MC_LAMP_ERROR = 9;
 // The motor of a lift overheated; wParam the lift block's Id. The main window stops that lift.
 inline constexpr LPARAM MC_MOTOR_OVERHEAT = 12;
