@@ -11,6 +11,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/lift_main_events.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
@@ -167,8 +168,15 @@ void TLiftMain::OnObjectStateMessage(WPARAM wParam, LPARAM lParam) {
     const std::shared_ptr<TGraphPoint> object = ObjectOfStateMessage(wParam, lParam);
     if (!object)
         return;
+    Events().HandleObjectStateChange(object);
     UpdateHint(*object);
     Canvas_->Painter().ApplyRedrawRequest(*Canvas_, *object);
+}
+
+TLiftMainEvents& TLiftMain::Events() {
+    if (!Events_)
+        Events_ = std::make_unique<TLiftMainEvents>(*this);
+    return *Events_;
 }
 
 void TLiftMain::HandleMainCommand(WPARAM argument, LPARAM code) {

@@ -23,6 +23,7 @@
 class QLabel;
 class QMenu;
 class TChannelLampPanel;
+class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
 class TPluginObjectView;
@@ -54,6 +55,8 @@ public:
     TLiftMainLifecycle& Lifecycle() { return Life_; }
     TMapCanvas* Canvas() const { return Canvas_; }
     TChannelLampPanel* LampPanel() const { return Lamps_; }
+    // Object events: the state handler, the announcements and the call queue.
+    TLiftMainEvents& Events();
     QString StatusText(int panel) const;
 
     // Map pages.
@@ -188,4 +191,5 @@ private:
     mutable std::mutex PluginLock_;
     std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
+    std::unique_ptr<TLiftMainEvents> Events_;
 };

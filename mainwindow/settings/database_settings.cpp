@@ -21,7 +21,7 @@ template <class T> bool Take(T& field, const T& value, bool& changed) {
 
 } // namespace
 
-DatabaseSettings LoadDatabaseSettings(TFastIniFile& file) {
+DatabaseSettings ReadDatabaseSettings(TFastIniFile& file) {
     const DatabaseSettings def;
     DatabaseSettings s;
     s.Host = Cut(file.ReadString(Section, "Host", def.Host));
@@ -76,14 +76,6 @@ bool StoreDatabaseFields(const DatabaseFields& f, DatabaseSettings& s, bool& cha
         command = 100;
     Take(s.CommandTimeout, command, changed);
     return changed;
-}
-
-bool DatabaseEnabled(TFastIniFile& file) {
-    return file.ReadBool(Section, "EnablePostgres", false);
-}
-
-bool DatabaseLogEnabled(TFastIniFile& file) {
-    return file.ReadBool(Section, "DbLog", false);
 }
 
 bool CommitDatabasePage(TFastIniFile& file, const DatabaseSettings& settings, bool frameChanged, bool enable,

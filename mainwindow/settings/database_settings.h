@@ -1,6 +1,8 @@
 #pragma once
 // The alarm database's connection settings, section [Database] of "Lift.ini", as the settings dialog reads,
 // edits and writes them, and the rules by which the connection frame stores its fields.
+#include "journal/database/db_settings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,7 @@ struct DatabaseSettings {
 };
 
 // Reads the seven keys with the defaults above (texts cut to 63 characters).
-DatabaseSettings LoadDatabaseSettings(TFastIniFile& file);
+DatabaseSettings ReadDatabaseSettings(TFastIniFile& file);
 // Writes the seven keys.
 void SaveDatabaseSettings(TFastIniFile& file, const DatabaseSettings& settings);
 
@@ -33,9 +35,7 @@ DatabaseFields DatabaseFieldsOf(const DatabaseSettings& settings);
 // Sets changed when a field changed; never clears it. Answers changed.
 bool StoreDatabaseFields(const DatabaseFields& fields, DatabaseSettings& settings, bool& changed);
 
-// The keys EnablePostgres and DbLog, read from and written to the file directly.
-bool DatabaseEnabled(TFastIniFile& file);
-bool DatabaseLogEnabled(TFastIniFile& file);
+// The keys EnablePostgres and DbLog are read with DatabaseEnabled and DatabaseLogEnabled.
 
 // OK of the database page after the frame stored its fields (frameChanged): writes the settings when they
 // changed, then EnablePostgres and DbLog when their boxes differ from the file. Answers whether the

@@ -101,7 +101,7 @@ void TFormSetup::LoadConnectionPages() {
         VideoPages->setCurrentIndex(0);
 
     if (MainSettingsFile) {
-        Database_ = LoadDatabaseSettings(*MainSettingsFile);
+        Database_ = ReadDatabaseSettings(*MainSettingsFile);
         CheckBoxEnablePostgres->setChecked(DatabaseEnabled(*MainSettingsFile));
         CheckBoxDbLog->setChecked(DatabaseLogEnabled(*MainSettingsFile));
     }
@@ -222,5 +222,5 @@ void TFormSetup::TestDatabase() {
     else if (connected)
         ShowBox(QText("Внимание"), LabelDbTest->text(), true);
     // The tested values are not kept: the frame still shows them, and OK stores them for good.
-    Database_ = MainSettingsFile ? LoadDatabaseSettings(*MainSettingsFile) : before;
+    Database_ = MainSettingsFile ? ReadDatabaseSettings(*MainSettingsFile) : before;
 }

@@ -100,11 +100,11 @@ TEST_F(DatabasePageTest, UnreachableDatabaseKeepsTheFileSettings) {
     dialog->TestDatabase();
     EXPECT_EQ(dialog->LabelDbTest->text().toStdString(), "Ошибка подключения...");
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(LoadDatabaseSettings(*MainSettingsFile).DatabaseName, Name);
+    EXPECT_EQ(ReadDatabaseSettings(*MainSettingsFile).DatabaseName, Name);
     // OK stores what the frame shows, for good.
     dialog->ButtonOKClick();
     EXPECT_TRUE(dialog->Result().DatabaseChanged);
-    EXPECT_EQ(LoadDatabaseSettings(*MainSettingsFile).DatabaseName, "nosuch dbname=postgres");
+    EXPECT_EQ(ReadDatabaseSettings(*MainSettingsFile).DatabaseName, "nosuch dbname=postgres");
 }
 
 TEST_F(DatabasePageTest, TableNamesArePassedAsParameters) {

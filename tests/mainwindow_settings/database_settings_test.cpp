@@ -85,7 +85,7 @@ TEST(DatabasePageCommit, WritesAndRestartsAsThePageSays) {
 TEST(DatabaseSettingsFile, RoundTripWithDefaults) {
     TempFolder folder;
     TFastIniFile file(folder.File("Lift.ini"));
-    const DatabaseSettings def = LoadDatabaseSettings(file);
+    const DatabaseSettings def = ReadDatabaseSettings(file);
     EXPECT_EQ(def.Host, "localhost");
     EXPECT_EQ(def.Port, 5432);
     EXPECT_EQ(def.ConnectionTimeout, 5);
@@ -95,7 +95,7 @@ TEST(DatabaseSettingsFile, RoundTripWithDefaults) {
     s.Port = 6000;
     s.UserPassword = "p;w=\"x";
     SaveDatabaseSettings(file, s);
-    const DatabaseSettings back = LoadDatabaseSettings(file);
+    const DatabaseSettings back = ReadDatabaseSettings(file);
     EXPECT_EQ(back.Host, "сервер");
     EXPECT_EQ(back.Port, 6000);
     EXPECT_EQ(back.UserPassword, "p;w=\"x");
