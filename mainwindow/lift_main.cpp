@@ -12,6 +12,7 @@
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
@@ -167,6 +168,12 @@ void TLiftMain::SetStatusText(int panel, const QString& text) {
 
 LRESULT TLiftMain::Receive(Message& message) {
     return Run_->Messages.Dispatch(message).value_or(0);
+}
+
+TLiftMainEvents& TLiftMain::Events() {
+    if (!Events_)
+        Events_ = std::make_unique<TLiftMainEvents>(*this);
+    return *Events_;
 }
 
 bool TLiftMain::PostCommand(WPARAM argument, LPARAM code) {

@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class TMainWindowServices;
 class TChannelLampPanel;
+class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
 class TPluginObjectView;
@@ -60,6 +61,8 @@ public:
     TLiftMainLifecycle& Lifecycle() { return Life_; }
     TMapCanvas* Canvas() const { return Canvas_; }
     TChannelLampPanel* LampPanel() const { return Lamps_; }
+    // Object events: the state handler, the announcements and the call queue.
+    TLiftMainEvents& Events();
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
     const TStartupServices& Services() const { return Services_; }
@@ -209,4 +212,5 @@ private:
     std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
     std::unique_ptr<TLiftMainRunTime> Run_;
+    std::unique_ptr<TLiftMainEvents> Events_;
 };

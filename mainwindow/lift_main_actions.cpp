@@ -1,5 +1,7 @@
 #include "mainwindow/lift_main_actions.h"
 
+#include "mainwindow/lift_main_events.h"
+
 #include "core/ini/fast_ini_file.h"
 #include "core/record/point_list.h"
 #include "core/services/main_window_services.h"
@@ -48,6 +50,7 @@ std::optional<ChannelFigures> TLiftMainActions::Channel(int index) {
 }
 
 void TLiftMainActions::HandleObjectState(const std::shared_ptr<TGraphPoint>& object) {
+    W_.Events().HandleObjectStateChange(object);
     W_.UpdateHint(*object);
     W_.Canvas()->Painter().ApplyRedrawRequest(*W_.Canvas(), *object);
 }
