@@ -2,6 +2,7 @@
 
 #include "core/files/file.h"
 #include "core/settings/settings.h"
+#include "journal/intervals/duration.h"
 #include "journal/point_access.h"
 #include "platform/byte_record.h"
 #include "platform/codec.h"
@@ -83,14 +84,8 @@ std::uint8_t ALARM::GetDeviceKind() const {
 }
 
 int ALARM::DurationSeconds() const {
-    const TDateTime to = End != 0 ? End : Now();
-    const double ms = std::round((to - Start) * 86400000.0);
-    const double seconds = std::floor(ms / 1000.0) + 1;
-    if (!(seconds > INT_MIN))
-        return INT_MIN;
-    if (!(seconds < INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(seconds);
+    const int seconds = DateTimeToSeconds((End != 0 ? End : Now()) - Start);
+    return seconds == INT_MAX ? INT_MAX : seconds + 1;
 }
 
 COLORREF ALARM::Color() const {

@@ -166,6 +166,14 @@ void ResetTestClock() {
     s.Fixed = false;
 }
 
+namespace {
+// Month names of the program's Russian texts: "mmm" short, "mmmm" long (the form that follows a day).
+const char* const kShortMonthNames[12] = {"янв", "фев", "мар", "апр", "май", "июн",
+                                          "июл", "авг", "сен", "окт", "ноя", "дек"};
+const char* const kLongMonthNames[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                         "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+} // namespace
+
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {
     const DateTimeParts p = DecodeDateTime(value);
     std::string out;
@@ -186,6 +194,11 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
             break;
         case 'm':
             n = run('m');
+            if (n >= 3 && p.Month >= 1 && p.Month <= 12) {
+                out += n >= 4 ? kLongMonthNames[p.Month - 1] : kShortMonthNames[p.Month - 1];
+                n = n > 4 ? 4 : n;
+                break;
+            }
             out += Pad(p.Month, n >= 2 ? 2 : 1);
             n = n > 2 ? 2 : n;
             break;

@@ -36,5 +36,6 @@ TDateTime UnixToDateTime(std::int64_t unixSeconds, int millisecond = 0);
 std::int64_t DateTimeToUnix(TDateTime value);
 
 // Formats with the patterns of the program's texts: "dd.mm.yyyy hh:nn:ss", "yy", "zzz" (milliseconds),
-// "d", "m", "h", "n", "s" (no leading zero); every other character is copied as it stands.
+// "d", "m", "h", "n", "s" (no leading zero), "mmm" and "mmmm" (short and long Russian month name, the long
+// one in the form that follows a day: "5 марта"); every other character is copied as it stands.
 std::string FormatDateTime(std::string_view pattern, TDateTime value);
