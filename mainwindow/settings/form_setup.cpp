@@ -1,26 +1,37 @@
 #include "mainwindow/settings/form_setup.h"
 
+#include "audio/wave_recorder.h"
 #include "core/ini/fast_ini_file.h"
+#include "core/keys/key_groups.h"
 #include "core/services/text_viewer_service.h"
 #include "devices/polling/threads_registry.h"
 #include "mainwindow/settings/database_check.h"
 #include "mainwindow/settings/setup_actions.h"
 #include "mainwindow/settings/setup_commit.h"
 #include "mainwindow/settings/setup_services.h"
+#include "platform/clock.h"
 #include "platform/program_path.h"
 #include "ui/form_placement.h"
+#include "ui/list_grid.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,16 +44,22 @@ struct PageInfo {
 // The pages this dialog shows, in their order.
 constexpr PageInfo Pages[] = {
     {1, "Общие настройки", 680},
+    {2, "ЦМВ", 600},
     {3, "Журнал", 630},
     {4, "Звук", 750},
     {5, "Звукозапись", 760},
     {6, "IP Телефония", 620},
     {7, "Температура", 730},
     {8, "Проверка", 720},
+    {9, "Тест-контроль", 740},
+    {10, "Освещение", 700},
     {11, "Лифт", 670},
     {12, "Карта", 640},
+    {13, "Сотовая связь", 590},
+    {14, "Оповещение", 690},
     {15, "Программа", 710},
     {16, "Norvek", 660},
+    {17, "Ключи", 650},
     {18, "Фильтрация", 610},
     {19, "Автопорог", 770},
     {20, "Хранитель экрана", 770},
@@ -54,6 +71,8 @@ constexpr PageInfo Pages[] = {
 };
 constexpr int DefaultHelpContext = 770;
 constexpr int MinimumWidth = 420;
+// Pages whose tab is hidden: reached only by stepping through the pages with the mouse wheel.
+constexpr int PagesWithoutTab[] = {13, 14};
 
 } // namespace
 
@@ -75,6 +94,21 @@ TFormSetup::TFormSetup(QWidget* owner, const std::string& pictureFile, const std
                         this);
         box.exec();
     };
+    ShowError = [this](const QString& caption, const QString& text) {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+        box.exec();
+    };
+    InputQuery = [this](const QString& caption, const QString& prompt,
+                        const QString& text) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional(answer) : std::nullopt;
+    };
+    ChooseWaveFile = [this](const QString& start) {
+        return QFileDialog::getOpenFileName(this, QText("Выберите звуковой файл оповещения"), start,
+                                            QText("Звуковые файлы (*.wav)"));
+    };
+    Recorder = &WaveIn;
 
     PageControl_ = new QTabWidget(this);
     PageControl_->setObjectName("PageControl1");
@@ -99,6 +133,14 @@ TFormSetup::TFormSetup(QWidget* owner, const std::string& pictureFile, const std
     BuildGeneralPages();
     BuildSoundPages();
     BuildConnectionPages();
+    BuildLinePage();
+    BuildSchedulePages();
+    BuildPhonePages();
+    BuildKeyPage();
+    for (int i = 0; i < static_cast<int>(PageNumbers_.size()); ++i)
+        if (std::find(std::begin(PagesWithoutTab), std::end(PagesWithoutTab), PageNumbers_[i]) !=
+            std::end(PagesWithoutTab))
+            PageControl_->setTabVisible(i, false);
     FormCreate();
     connect(PageControl_, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     qApp->installEventFilter(this);
@@ -114,7 +156,17 @@ void TFormSetup::FormCreate() {
     Builder_.LoadAll();
     EditPageName->setText(QString::fromStdString(PageName_));
     EditMapPicture->setText(QString::fromStdString(PictureFile));
+    ComboSmsPort->setCurrentIndex(SmsPort >= 0 && SmsPort < ComboSmsPort->count() ? SmsPort.load() : -1);
+    TrackRecVolume->setValue(RecVolume.load());
+    FillTestGrid();
+    FillLightingGrid();
+    FillSubscriberList();
+    FillLineList();
+    FillKeyGrid();
     PageControl_->setCurrentIndex(0);
+    const int month = NowParts().Month;
+    LightGrid->setCurrentCell(month, 0);
+    LightingGridClick(month);
     FillAudioDeviceLists();
     if (MainSettingsFile) {
         ExpType = MainSettingsFile->ReadInteger("SetupForm", "ExpType", 1);
@@ -177,6 +229,7 @@ void TFormSetup::ButtonOKClick() {
     }
     StoreNorvekFields();
     StoreConnectionPages();
+    StoreListPages();
     UpdateDependentControls();
     Accepted_ = true;
     done(QDialog::Accepted);
@@ -193,15 +246,46 @@ SetupResult TFormSetup::Result() const {
     return result;
 }
 
+void TFormSetup::StoreListPages() {
+    SmsPort = ComboSmsPort->currentIndex();
+    RecVolume = TrackRecVolume->value();
+}
+
 void TFormSetup::done(int result) {
     if (result != QDialog::Accepted)
         Accepted_ = false;
+    if (RecordingStarted_)
+        StopRecording();
     SaveFormPosition(this);
     if (MainSettingsFile) {
         MainSettingsFile->WriteInteger("SetupForm", "ExpType", ExpType);
         MainSettingsFile->WriteInteger("SetupForm", "StartA3", StartA3);
     }
     QDialog::done(result);
+}
+
+void TFormSetup::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ResizeListPages();
+}
+
+void TFormSetup::ResizeListPages() {
+    TestGrid->setColumnWidth(0, 40);
+    TestGrid->setColumnWidth(1, std::max(0, TestGrid->viewport()->width() - 40));
+    const int light = LightGrid->viewport()->width();
+    LightGrid->setColumnWidth(0, light * 50 / 100);
+    LightGrid->setColumnWidth(1, light * 25 / 100);
+    LightGrid->setColumnWidth(2, light * 30 / 100);
+    const int keys = KeyGrid->viewport()->width() - 8;
+    const int percents[4] = {5, 30, 45, 20};
+    for (int c = 0; c < 4; ++c)
+        KeyGrid->setColumnWidth(c, keys * percents[c] / 100);
+    const int section = (KeyHeader->width() - 8) / 8;
+    for (int group = 0; group < 8; ++group) {
+        KeyHeader->resizeSection(group, std::max(0, section));
+        KeyHeader->model()->setHeaderData(group, Qt::Horizontal,
+                                          QString::fromStdString(GetKeyGroupName(group)));
+    }
 }
 
 bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {

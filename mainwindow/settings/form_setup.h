@@ -1,6 +1,7 @@
 #pragma once
 // The settings dialog "Параметры программы": its pages edit the settings globals, OK copies the controls
 // back, and its result tells the main window what to restart.
+#include "core/keys/touch_keys.h"
 #include "core/settings/settings.h"
 #include "mainwindow/settings/database_settings.h"
 #include "mainwindow/settings/setup_page_builder.h"
@@ -12,16 +13,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CWAVEIN;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class QSlider;
+class QSpinBox;
 class QTabWidget;
+class QTableWidget;
+class QTimer;
+class TListGrid;
+struct CMVINFO;
 class TFrameDbConn;
 class TFrameVSrvIntellect;
 
@@ -54,6 +66,45 @@ public:
     bool CheckDbTable(const std::string& name);
     // "Удалить все ЦМВ": the line file is removed now and the lines rebuilt after OK.
     bool DeleteAllLines();
+    // The line list: fill, edit one record in the line dialog, and the page's buttons.
+    void FillLineList();
+    bool EditLine(CMVINFO& record);
+    void AddLineClick();
+    void ChangeLineClick();
+    void DeleteLineClick();
+    void LineTimeoutClick();
+    // The schedules.
+    void FillTestGrid();
+    void TestGridClick(int row);
+    void StoreTestTimes();
+    void DeleteTestTime();
+    void FillLightingGrid();
+    void LightingGridClick(int row);
+    void StoreLightingTimes();
+    void SetDefaultLightingTimes();
+    // SMS subscribers.
+    void FillSubscriberList();
+    void ChangeSubscriberClick();
+    void DeleteSubscriberClick();
+    void SendSmsClick();
+    void ObjectListClick();
+    // The announcement recording.
+    void StartRecording();
+    void StopRecording();
+    // The dialog's timer each second: the recording time.
+    void RecordTimerTick();
+    // The key grid and its menu.
+    void FillKeyGrid();
+    int SelectedKeyIndex() const;
+    void SelectKeyGroup(int group);
+    void AddKeyClick();
+    void ChangeKeyClick();
+    void DeleteKeyClick();
+    void CopyKeyToGroupClick();
+    void MoveKeyToGroupClick();
+    void RenameKeyGroupClick();
+    void ImportKeysClick();
+    void ExportKeysClick();
     // "Автонастройка аудио".
     void RunAutoAudioSetup();
     // Writes and shows the list of the automatic-threshold queue.
@@ -65,6 +116,17 @@ public:
     // Yes) and a box with a caption (warning: the exclamation icon).
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& caption, const QString& text, bool warning)> ShowBox;
+    // An input query: caption, prompt and the text it starts with; the text on OK, none on cancel.
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& text)>
+        InputQuery;
+    // The wave file chosen for the announcement ("" when cancelled), starting with the edit's file.
+    std::function<QString(const QString& start)> ChooseWaveFile;
+    // The key dialogs: the key editor on a record (true with the edited record on OK) and the group picker
+    // (true with the chosen group on OK).
+    std::function<bool(TMCODE& record)> EditKey;
+    std::function<bool(const QString& caption, int& group)> PickKeyGroup;
+    // The error box of the recording (error icon).
+    std::function<void(const QString& caption, const QString& text)> ShowError;
 
     // Form fields.
     std::string PictureFile;
@@ -74,6 +136,9 @@ public:
     bool LinesChanged = false;
     bool DatabaseChanged = false;
     std::uint8_t KeyGroup = 0;
+    double RecordStart = 0; // TDateTime
+    // The recorder of announcements: the program's shared one.
+    CWAVEIN* Recorder = nullptr;
     int AudioInIndex = 0;
     int AudioOutIndex = 0;
     std::int32_t ExpType = 1;
@@ -97,9 +162,31 @@ public:
     QLineEdit* EditNorvekPort = nullptr;
     QLineEdit* EditNorvekLogin = nullptr;
     QLineEdit* EditNorvekPassword = nullptr;
+    QListWidget* ListCmv = nullptr;
+    QTableWidget* TestGrid = nullptr;
+    QSpinBox* TestHour = nullptr;
+    QSpinBox* TestMinute = nullptr;
+    QTableWidget* LightGrid = nullptr;
+    std::array<QSpinBox*, 4> LightEdits{}; // on hour, on minute, off hour, off minute
+    std::array<QLabel*, 2> LightMonthLabels{};
+    QComboBox* ComboSmsPort = nullptr;
+    QListWidget* ListAbonents = nullptr;
+    QLabel* LabelSmsQueue = nullptr;
+    QLabel* LampSms = nullptr;
+    QGroupBox* GroupMessage = nullptr;
+    QPlainTextEdit* MemoMessage = nullptr;
+    QPushButton* ButtonSend = nullptr;
+    QPushButton* ButtonBreak = nullptr;
+    QSlider* TrackRecVolume = nullptr;
+    QPushButton* ButtonRecordStart = nullptr;
+    QPushButton* ButtonRecordStop = nullptr;
+    QLabel* LabelRecordTime = nullptr;
+    TListGrid* KeyGrid = nullptr;
+    QHeaderView* KeyHeader = nullptr;
 
 protected:
     void done(int result) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -107,6 +194,13 @@ private:
     void BuildGeneralPages();
     void BuildSoundPages();
     void BuildConnectionPages();
+    void BuildLinePage();
+    void BuildSchedulePages();
+    void BuildPhonePages();
+    void BuildKeyPage();
+    void ResizeListPages();
+    void UpdateSendButton();
+    void StoreListPages();
     void FillAudioDeviceLists();
     void LoadConnectionPages();
     void StoreConnectionPages();
@@ -126,4 +220,6 @@ private:
     std::string PageName_;
     DBSETTINGS Database_;
     std::unique_ptr<class DatabaseTestConnection> TestModule_;
+    QTimer* Timer_ = nullptr;
+    bool RecordingStarted_ = false; // a recording this dialog started is running
 };

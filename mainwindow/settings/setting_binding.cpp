@@ -118,6 +118,10 @@ std::vector<SettingBinding> MakeBindings() {
     add(Check(1, "", "Показывать период опроса", ShowPeriod, "ShowPeriod"));
     add(Check(1, "", "Автоблокировка карты", AutoBlock, "AutoBlock"));
 
+    // Page 2, "ЦМВ".
+    add(Check(2, "", "Ускоренный опрос ЖРН-Л", Fast, "Fast"));
+    add(Check(2, "", "Показывать светодиоды состояния ЦМВ", ShowCmvLeds, "ShowCmvLeds"));
+
     // Page 3, "Журнал".
     const char* log = "Записывать в журнал";
     add(Check(3, log, "Время входа-выхода", LogInOut, "LogInOut"));
@@ -212,6 +216,27 @@ std::vector<SettingBinding> MakeBindings() {
     add(UpDown(8, check, "Минут", StartMin, "StartMin", 0, 59));
     add(Check(8, check, "Проверка при сработке защиты", AutoOnBZL, "AutoOnBZL"));
 
+    // Page 9, "Тест-контроль".
+    const char* test = "Автоматический тест-контроль";
+    add(Check(9, test, "Выполнять тест-контроль", NeedAutoTest, "NeedAutoTest"));
+    add(UpDown(9, test, "Соотношение сигнал/шум (Дб)", TestDB, "TestDB", 1, 50));
+    add(Check(9, test, "Отображать результаты тест-контроля на карте", ShowTK, "ShowTK"));
+    add(Check(9, test, "Показывать исправные переговорные устройства", ShowGoodTK, "ShowGoodTK"));
+    add(Check(9, test, "Отправлять результаты на сервер Norvek", TkToNorvek, "TkToNorvek"));
+    add(OnSubPage(UpDown(9, "", "Чувствительность", Sens, "Sens", 1, 100), "Цифровой звук"));
+    add(OnSubPage(UpDown(9, "", "Максимальный шум (Ед)", MaxDigitalNoise, "MaxDigitalNoise", 10, 1000),
+                  "Цифровой звук"));
+    add(OnSubPage(UpDown(9, "", "Минимальный сигнал (Ед)", DigitalLevelMin, "DigitalLevelMin", 1, 20),
+                  "Цифровой звук"));
+    add(OnSubPage(UpDown(9, "", "Минимальная амплитуда (Ед)", TestPorog, "TestPorog", 10, 1000),
+                  "Аналоговый звук"));
+    add(OnSubPage(UpDown(9, "", "Длительность записи (мс)", TestLen, "TestLen", 500, 2000, 50),
+                  "Аналоговый звук"));
+
+    // Page 10, "Освещение".
+    add(Check(10, "", "Автоматически включать/выключать", SvetOnOff, "SvetOnOff"));
+    add(Check(10, "", "Управление при запуске программы", QemOnStart, "QemOnStart"));
+
     // Page 11, "Лифт".
     add(UpDown(11, "", "Время до сообщения \"Долго нет движения лифта\", минут", NoMoveTime, "NoMoveTime", 0,
                300, 1, C::Minutes));
@@ -247,6 +272,16 @@ std::vector<SettingBinding> MakeBindings() {
     add(Check(12, "", "Вкладка \"Документы\" в свойствах объектов", UseDoc, "UseDoc"));
     add(Check(12, "", "Сообщать об извлечении ключа", EnableKeyMessage, "EnableKeyMessage"));
 
+    // Page 13, "Сотовая связь": the port list keeps -1 (none chosen), so the page binds it itself.
+    const char* phoneSetup = "Настройка телефона";
+    add(Check(13, phoneSetup, "Телефон подключен", SmsEnable, "SmsEnable"));
+    add(Check(13, phoneSetup, "Разрешить запросы", SmsZapros, "SmsZapros"));
+
+    // Page 14, "Оповещение": the recording level is a track bar of the page.
+    add(Check(14, "", "Разрешить работу системы оповещения пассажиров", VMEnable, "VMEnable"));
+    add(UpDown(14, "", "Пауза между сообщениями (опросов)", VMPause, "VMPause", 10, 1000));
+    add(Edit(B::Text, 14, "Звуковой файл сообщения", "", VMFile, "VMFile"));
+
     // Page 15, "Программа".
     add(UpDown(15, "", "Допустимое время выполнения BASIC программы (мс)", MaxProgTime, "MaxProgTime", 0,
                32767, 100));
@@ -257,6 +292,10 @@ std::vector<SettingBinding> MakeBindings() {
     add(Edit(B::Decimal, 16, "", "A2=", A2, "A2"));
     add(Check(16, "", "Разрешить управление от сервера Norvek", RemoteControl, "RemoteControl"));
     add(Check(16, "", "Передавать фамилию  владельца ключа TouchMemory", SendTmOwner, "SendTmOwner"));
+
+    // Page 17, "Ключи".
+    add(Check(17, "", "Разрешить работу системы контроля доступа", EnableTouchMemory, "EnableTouchMemory"));
+    add(Check(17, "", "Показывать фотографии", ShowFoto, "ShowFoto"));
 
     // Page 18, "Фильтрация".
     add(Choice(18, "", "Состояние охран и кнопок", Filter, "Filter", FilterItems, C::NonZero));
