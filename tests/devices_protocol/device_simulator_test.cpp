@@ -26,6 +26,7 @@ constexpr const char* Scenario = "[Simulator]\r\n"
                                  "[Device 1.17]\r\n"
                                  "Command1=12 34\r\n"
                                  "Command2.3=00 15\r\n"
+                                 "Sequence5=01 00, 0A 00\r\n"
                                  "Parameter101=150\r\n"
                                  "Block=01 02 03 04 05 06 E1\r\n"
                                  "Delay=5\r\n"
@@ -66,6 +67,9 @@ TEST(SimScenarioFile, RefusesWhatItCannotRead) {
         {"[Device 1.17]\nCommand1=12\n", "[Device 1.17] Command1"},
         {"[Device 1.17]\nCommand1=12 345\n", "[Device 1.17] Command1"},
         {"[Device 1.17]\nCommand1.x=12 34\n", "[Device 1.17] Command1.x"},
+        {"[Device 1.17]\nSequence5=01 00, 0A\n", "[Device 1.17] Sequence5"},
+        {"[Device 1.17]\nSequence5=\n", "[Device 1.17] Sequence5"},
+        {"[Device 1.17]\nSequence300=01 00\n", "[Device 1.17] Sequence300"},
         {"[Device 1.17]\nBlock=01 02\n", "[Device 1.17] Block"},
         {"[Device 1.17]\nStatus=256\n", "[Device 1.17] Status"},
         {"[Device 1.17]\nColour=1\n", "[Device 1.17] Colour"},

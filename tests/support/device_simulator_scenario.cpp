@@ -174,6 +174,22 @@ public:
                 if (!n || !v)
                     return Fail(s.Name(), key, "Parameter<0..255>=<0..255> expected");
                 d.Parameters[static_cast<std::uint8_t>(*n)] = static_cast<std::uint8_t>(*v);
+            } else if (const auto number = After(key, "Sequence")) {
+                // Sequence<n>=<high> <low>, <high> <low>, ...: answers of command n in turn.
+                const auto command = Decimal(*number, 0, 255);
+                std::vector<SimWord> words;
+                bool good = command.has_value();
+                for (std::size_t start = 0; good && start <= value.size();) {
+                    const std::size_t comma = std::min(value.find(',', start), value.size());
+                    const auto bytes = HexBytes(value.substr(start, comma - start));
+                    good = bytes && bytes->size() == 2;
+                    if (good)
+                        words.push_back(SimWord{(*bytes)[0], (*bytes)[1]});
+                    start = comma + 1;
+                }
+                if (!good)
+                    return Fail(s.Name(), key, "Sequence<n>=<high> <low>[, <high> <low>...] expected");
+                d.Sequences[static_cast<std::uint8_t>(*command)] = std::move(words);
             } else if (const auto rest = After(key, "Command")) {
                 const std::size_t dot = rest->find('.');
                 const auto command = Decimal(rest->substr(0, dot), 0, 255);
