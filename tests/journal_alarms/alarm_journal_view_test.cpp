@@ -2,6 +2,7 @@
 // again after deletion, and the captions and colours of the security-trip windows.
 #include "journal/intervals/alarm_journal_view.h"
 #include "journal/point_access.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ class AlarmJournalView : public ::testing::Test {
 protected:
     void SetUp() override { SetTestClock(At(5, 14, 35, 20)); }
     void TearDown() override { ResetTestClock(); }
+
+    TempFolder Dir; // deleted entries go to the CSV archive of the program folder
 };
 
 } // namespace
