@@ -19,6 +19,7 @@
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/object_pictures.h"
+#include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
@@ -74,6 +75,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
         QMessageBox::warning(this, title, text);
     };
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    InstallPageDialogs();
     Life_.Construct();
     Run_ = std::make_unique<TLiftMainRunTime>(*this);
     Handle_ = std::make_unique<WindowHandle>([this](Message& message) { return Receive(message); });
@@ -84,9 +86,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     layout->setSpacing(0);
     Canvas_ = new TMapCanvas(central);
     layout->addWidget(Canvas_, 1);
-    PageBar_ = new QWidget(central);
-    new QHBoxLayout(PageBar_);
-    PageBar_->layout()->setContentsMargins(2, 2, 2, 2);
+    PageBar_ = new TPageBar(central, [this] { LayoutPageButtons(); });
     PageBar_->hide();
     layout->addWidget(PageBar_);
     setCentralWidget(central);
@@ -260,11 +260,6 @@ void TLiftMain::CreateCallIndicator() {
     ReportServiceUnavailable("Call indicator");
 }
 
-bool TLiftMain::LoadMapSet(const std::string&) {
-    ReportServiceUnavailable("Map sets");
-    return false;
-}
-
 void TLiftMain::OpenOperationalJournal() {
     ReportServiceUnavailable("Operational journal window");
 }
@@ -326,37 +321,6 @@ const MAPINFO* TLiftMain::GetMapPage(std::int32_t page) const {
     return page >= 0 && page < MapPageCount() ? MapPageList_[static_cast<std::size_t>(page)].get() : nullptr;
 }
 
-void TLiftMain::mAddPageClick() {
-    auto page = std::make_unique<MAPINFO>();
-    page->UserName = "Карта " + std::to_string(MapPageList_.size() + 1);
-    page->Button = new QToolButton(PageBar_);
-    page->Button->setFixedHeight(22);
-    page->Button->setText(Q(page->UserName));
-    page->Button->hide();
-    const std::int32_t index = MapPageCount();
-    connect(page->Button, &QToolButton::clicked, this, [this, index] { SelectMapPage(index); });
-    PageBar_->layout()->addWidget(page->Button);
-    MapPageList_.push_back(std::move(page));
-    RebuildMapMenu();
-    SelectMapPage(index);
-}
-
-void TLiftMain::SelectMapPage(std::int32_t page) {
-    if (page < 0 || page >= MapPageCount() ||
-        (page == CurrentPageIndex_ && Canvas_->Painter().CurrentPage() == page &&
-         !Canvas_->Background().isNull()))
-        return;
-    CurrentPageIndex_ = page;
-    Canvas_->Painter().SetCurrentPage(page);
-    MAPINFO& info = *MapPageList_[static_cast<std::size_t>(page)];
-    if (info.Background.isNull() && !info.PictureFile.empty())
-        LoadPageBackground();
-    else
-        SetBackgroundOfCurrentPage();
-    Panels_[0]->setText(Q(info.FileName));
-    ShowPageWidgets();
-}
-
 void TLiftMain::SetBackgroundOfCurrentPage() {
     const MAPINFO* page = GetCurrentMapPage();
     Canvas_->SetBackground(page ? page->Background : QPixmap());
@@ -378,23 +342,6 @@ void TLiftMain::ShowPageWidgets() {
     for (auto& view : PluginViews_)
         if (view)
             view->setVisible(view->Object().Object()->MapIndex == CurrentPageIndex_);
-}
-
-void TLiftMain::LayoutPageButtons() {
-    const bool shown = MapButtons.load() && MapPageList_.size() > 1;
-    for (auto& page : MapPageList_)
-        if (page->Button) {
-            page->Button->setText(Q(page->UserName));
-            page->Button->setVisible(shown);
-        }
-    PageBar_->setVisible(shown);
-}
-
-void TLiftMain::RebuildMapMenu() {
-    MapMenu_->clear();
-    for (std::int32_t n = 0; n < MapPageCount(); ++n)
-        MapMenu_->addAction(Q(MapPageList_[static_cast<std::size_t>(n)]->UserName), this,
-                            [this, n] { SelectMapPage(n); });
 }
 
 bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
@@ -560,6 +507,7 @@ void TLiftMain::UpdateHint(TGraphPoint& record) {
 void TLiftMain::CreateGraph(const TGraphFields& fields) {
     auto graph = std::make_unique<TGraph>(Canvas_);
     graph->SetFields(fields);
+    graph->Model().Load();
     graph->setVisible(fields.MapIndex == CurrentPageIndex_);
     std::lock_guard lock(GraphLock_);
     GraphList_.push_back(std::move(graph));

@@ -20,7 +20,9 @@
 #include <mutex>
 #include <vector>
 
+class QAction;
 class QDialog;
+class QWheelEvent;
 class QLabel;
 class QMenu;
 class TMainWindowServices;
@@ -76,6 +78,23 @@ public:
     void LoadPageBackground();
     void mAddPageClick();
     void SelectMapPage(std::int32_t page);
+    // Map pages and map sets (pages/lift_main_pages.cpp).
+    bool DeleteMapPage(std::int32_t page);
+    void mDelMapClick();
+    bool SaveMapSet(const std::string& fileName);
+    bool SaveMapSetAs(bool ask);
+    void mSaveSetClick();
+    void mLoadSetClick();
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    // Asks for a map set file (title, preset name, save or open); empty when cancelled. Tests replace it.
+    std::function<std::string(const QString&, const std::string&, bool)> AskMapSetFile;
+    // The question about unsaved map changes: QMessageBox::Save, Discard or Cancel. Tests replace it.
+    std::function<int()> AskUnsavedMap;
+    std::function<void(const QString&, const QString&)> ShowInformation;
+    // Samples every graph that is due (graph/lift_main_graphs.cpp).
+    void GraphTimeTick(TDateTime now);
+    void ForEachGraph(const std::function<void(TGraph&)>& visit);
     const MAPINFO* GetMapPage(std::int32_t page) const;
     const MAPINFO* GetCurrentMapPage() const { return GetMapPage(CurrentPageIndex_); }
     bool LoadObjectImageList(int count, TGraphPoint& object);
@@ -171,6 +190,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     LRESULT Receive(Message& message);
@@ -178,6 +198,11 @@ private:
     void Timer2Timer();
     void LayoutPageButtons();
     void RebuildMapMenu();
+    void mMapClick(QAction* item);
+    void PageButtonClick(QObject* sender);
+    void SwapMapPages(std::int32_t from, std::int32_t to);
+    void ShowCurrentPage();
+    void InstallPageDialogs();
     void ShowPageWidgets();
     void SetBackgroundOfCurrentPage();
     bool ConvertDrawing(MAPINFO& page);
@@ -193,6 +218,7 @@ private:
     TChannelLampPanel* Lamps_ = nullptr;
     QLabel* Panels_[3] = {};
     QWidget* PageBar_ = nullptr;
+    bool LayingOutButtons_ = false;
     QMenu* MapMenu_ = nullptr;
     QTimer Timer1;
     QTimer Timer2;

@@ -55,6 +55,10 @@ void TLiftMainActions::HandleObjectState(const std::shared_ptr<TGraphPoint>& obj
     W_.Canvas()->Painter().ApplyRedrawRequest(*W_.Canvas(), *object);
 }
 
+void TLiftMainActions::GraphTimeTick(TDateTime now) {
+    W_.GraphTimeTick(now);
+}
+
 bool TLiftMainActions::StopLift(const std::shared_ptr<TGraphPoint>& block) {
     return W_.StopLift(block, {});
 }

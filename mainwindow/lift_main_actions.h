@@ -27,6 +27,7 @@ public:
 
     // ITimerActions.
     bool PostMainCommand(WPARAM argument, LPARAM code) override;
+    void GraphTimeTick(TDateTime now) override;
     void LoadMotors() override;
     void TrimAndSaveAlarmLists() override;
     void SaveSettingsFile() override;

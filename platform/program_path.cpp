@@ -131,3 +131,10 @@ bool IsSafeRelativePath(std::string_view name) {
 bool IsSafeFileName(std::string_view name) {
     return IsSafeRelativePath(name) && name.find_first_of("/\\") == std::string_view::npos && name != ".";
 }
+
+std::string MakeRelativePath(const std::string& path) {
+    const std::string& folder = ProgramFolder();
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+        return path.substr(folder.size());
+    return path;
+}

@@ -21,3 +21,6 @@ std::string ResolvePathCase(const std::string& path);
 bool IsSafeRelativePath(std::string_view name);
 // True when a name is a single file name: safe and without any separator.
 bool IsSafeFileName(std::string_view name);
+
+// The path relative to the program folder when it lies inside it, else the path as it is.
+std::string MakeRelativePath(const std::string& path);

@@ -35,13 +35,6 @@ bool MoveKeyToGroup(TMCODES& registry, const TMCODE& record, std::uint8_t group)
     return registry.Add(moved);
 }
 
-std::string MakeRelativePath(const std::string& path) {
-    const std::string& folder = ProgramFolder();
-    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
-        return path.substr(folder.size());
-    return path;
-}
-
 std::string PhotoFolder() {
     const std::string folder = MakeProgramPath("Foto");
     return ForceDirectories(folder) ? folder : std::string();

@@ -2,6 +2,7 @@
 // The key registry as the key windows show it: the keys of one group, the organisations already named,
 // moving a key to another group and putting a holder's photo into the program's "Foto" folder.
 #include "core/keys/touch_keys_registry.h"
+#include "platform/program_path.h"
 
 #include <optional>
 #include <string>
@@ -22,8 +23,6 @@ std::vector<std::string> RegistryOrganisations(TMCODES& registry);
 // Removes every record of the record's code and group and adds the record with the new group.
 bool MoveKeyToGroup(TMCODES& registry, const TMCODE& record, std::uint8_t group);
 
-// The path without the program folder in front when it begins with it and is longer; else unchanged.
-std::string MakeRelativePath(const std::string& path);
 // The photo folder "Foto" of the program folder, made when missing; "" when it cannot be made.
 std::string PhotoFolder();
 // Puts the chosen picture into the photo folder and answers the path to store ("Foto\" and the name). A
