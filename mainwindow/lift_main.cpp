@@ -101,6 +101,19 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
     setup->addAction("&Параметры программы...", this, [this] { mParamsClick(); });
+    setup->addSeparator();
+    // The page and map-set commands are open exactly while the map may be edited or moved.
+    QAction* const pageActions[] = {
+        setup->addAction("&Добавить страницу для карты", this, [this] { mAddPageClick(); }),
+        setup->addAction("&Удалить страницу", this, [this] { mDelMapClick(); }),
+        setup->addAction("Сохранить набор карт", this, [this] { mSaveSetClick(); }),
+        setup->addAction("Открыть набор карт", this, [this] { mLoadSetClick(); }),
+    };
+    connect(setup, &QMenu::aboutToShow, this, [pageActions] {
+        const bool editable = MapEditPoint.load() || MapMove.load();
+        for (QAction* action : pageActions)
+            action->setEnabled(editable);
+    });
     QAction* exit = menuBar()->addAction("&Выход");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);

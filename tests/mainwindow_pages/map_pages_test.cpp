@@ -301,3 +301,39 @@ TEST_F(MapPagesTest, OpeningASetThatCannotBeReadLeavesTheMap) {
 }
 
 } // namespace
+
+// The page and map-set commands sit in "&Настройка", open while the map may be edited or moved.
+TEST_F(MapPagesTest, PageCommandsOfTheSetupMenuFollowTheEditingRights) {
+    StartWithThreePages();
+    QMenu* setup = nullptr;
+    for (QAction* a : Window->menuBar()->actions())
+        if (a->text() == "&Настройка")
+            setup = a->menu();
+    ASSERT_NE(setup, nullptr);
+    const auto item = [setup](const QString& text) -> QAction* {
+        for (QAction* a : setup->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* add = item("&Добавить страницу для карты");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(item("&Удалить страницу"), nullptr);
+    ASSERT_NE(item("Сохранить набор карт"), nullptr);
+    ASSERT_NE(item("Открыть набор карт"), nullptr);
+
+    struct Row {
+        bool EditPoint, Move, Enabled;
+    };
+    for (const Row row : {Row{true, false, true}, Row{false, true, true}, Row{false, false, false}}) {
+        MapEditPoint = row.EditPoint;
+        MapMove = row.Move;
+        emit setup->aboutToShow();
+        EXPECT_EQ(add->isEnabled(), row.Enabled) << row.EditPoint << row.Move;
+    }
+    MapEditPoint = true;
+    emit setup->aboutToShow();
+    add->trigger();
+    EXPECT_EQ(Window->MapPageCount(), 4);
+    EXPECT_EQ(Window->CurrentPageIndex(), 3);
+}
