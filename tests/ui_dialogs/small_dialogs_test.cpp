@@ -2,6 +2,7 @@
 // pickers, version history, clock alarm, exit warning and the in-place editor.
 #include "core/settings/settings.h"
 #include "mainwindow/dialogs/form_parol.h"
+#include "tests/mainwindow_dialogs/dialog_fixture.h"
 #include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 #include "ui/dialogs/form_about.h"
@@ -35,15 +36,6 @@
 #include <cstdlib>
 
 namespace {
-
-void SaveScreenshot(QWidget& window, const char* name) {
-    const char* folder = std::getenv("KAVLO_TEST_ARTIFACTS");
-    if (!folder || !*folder)
-        return;
-    window.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png"));
-}
 
 void Key(QWidget* target, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
