@@ -15,6 +15,7 @@
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
+#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
@@ -97,6 +98,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     }
     Lamps_ = new TChannelLampPanel(this);
     statusBar()->addPermanentWidget(Lamps_);
+    Mouse_ = new TMapMouse(*this);
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");

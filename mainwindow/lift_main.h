@@ -30,6 +30,7 @@ class TChannelLampPanel;
 class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
+class TMapMouse;
 class TPluginObjectView;
 class TText;
 struct TLiftMainRunTime;
@@ -63,6 +64,8 @@ public:
     TLiftMainLifecycle& Lifecycle() { return Life_; }
     TMapCanvas* Canvas() const { return Canvas_; }
     TChannelLampPanel* LampPanel() const { return Lamps_; }
+    // Mouse presses and held keys on the map, and the object menu.
+    TMapMouse& Mouse() { return *Mouse_; }
     // Object events: the state handler, the announcements and the call queue.
     TLiftMainEvents& Events();
     QString StatusText(int panel) const;
@@ -239,4 +242,5 @@ private:
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
     std::unique_ptr<TLiftMainRunTime> Run_;
     std::unique_ptr<TLiftMainEvents> Events_;
+    TMapMouse* Mouse_ = nullptr;
 };

@@ -6,6 +6,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+// Compares in time that depends only on the lengths, not on where the texts differ.
+bool SamePassword(const std::string& typed, const std::string& password) {
+    const std::size_t n = std::max(typed.size(), password.size());
+    unsigned difference = typed.size() == password.size() ? 0u : 1u;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char a = i < typed.size() ? static_cast<unsigned char>(typed[i]) : 0;
+        const unsigned char b = i < password.size() ? static_cast<unsigned char>(password[i]) : 0;
+        difference |= static_cast<unsigned>(a ^ b);
+    }
+    return difference == 0;
+}
+} // namespace
+
 TFormParol::TFormParol(QWidget* owner, std::string password)
     : QDialog(owner), Password_(std::move(password)) {
     setObjectName("FormParol");
@@ -22,7 +38,7 @@ TFormParol::TFormParol(QWidget* owner, std::string password)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The right password needs no key press.
     connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.toStdString() == Password_)
+        if (SamePassword(text.toStdString(), Password_))
             accept();
     });
 }
@@ -39,5 +55,5 @@ bool CheckSettingsPassword(QWidget* owner, const std::function<int(TFormParol&)>
     if (owner)
         form.move(owner->geometry().center() - form.rect().center());
     const int result = ask(form);
-    return result == QDialog::Accepted && form.Edit->text().toStdString() == password;
+    return result == QDialog::Accepted && SamePassword(form.Edit->text().toStdString(), password);
 }
