@@ -1,5 +1,7 @@
 #include "audio/mixer/alsa_mixer_backend.h"
 
+#include "audio/alsa_cards.h"
+
 #include "core/files/serial_log.h"
 
 #include <alsa/asoundlib.h>
@@ -12,20 +14,6 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // 20 dB in ALSA's hundredths of a decibel: the boost that an on/off boost switch stands for.
 constexpr long BoostOnDb = 2000;
-
-bool CardHasStream(snd_ctl_t* ctl, snd_pcm_stream_t stream) {
-    snd_pcm_info_t* info = nullptr;
-    snd_pcm_info_alloca(&info);
-    int device = -1;
-    while (snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
-        snd_pcm_info_set_device(info, static_cast<unsigned>(device));
-        snd_pcm_info_set_subdevice(info, 0);
-        snd_pcm_info_set_stream(info, stream);
-        if (snd_ctl_pcm_info(ctl, info) == 0)
-            return true;
-    }
-    return false;
-}
 
 AlsaMixerElement DescribeElement(snd_mixer_elem_t* elem) {
     AlsaMixerElement e;
@@ -159,8 +147,8 @@ AlsaMixerBackend::AlsaMixerBackend() {
             caps.Manufacturer = snd_ctl_card_info_get_driver(info);
             caps.Product = snd_ctl_card_info_get_mixername(info);
         }
-        card.HasCapture = CardHasStream(ctl, SND_PCM_STREAM_CAPTURE);
-        card.HasPlayback = CardHasStream(ctl, SND_PCM_STREAM_PLAYBACK);
+        card.HasCapture = AlsaCardHasStream(ctl, SND_PCM_STREAM_CAPTURE);
+        card.HasPlayback = AlsaCardHasStream(ctl, SND_PCM_STREAM_PLAYBACK);
         snd_ctl_close(ctl);
 
         std::vector<AlsaMixerElement> elements;

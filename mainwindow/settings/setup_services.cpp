@@ -1,32 +1,16 @@
 #include "mainwindow/settings/setup_services.h"
 
+#include "audio/alsa_cards.h"
 #include "core/services/service_slot.h"
 #include "core/services/unavailable_service.h"
 
-#include <alsa/asoundlib.h>
-
 namespace {
-
-// True when the card has a PCM device of that direction.
-bool CardHasStream(snd_ctl_t* ctl, snd_pcm_stream_t stream) {
-    snd_pcm_info_t* info = nullptr;
-    snd_pcm_info_alloca(&info);
-    int device = -1;
-    while (snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
-        snd_pcm_info_set_device(info, static_cast<unsigned>(device));
-        snd_pcm_info_set_subdevice(info, 0);
-        snd_pcm_info_set_stream(info, stream);
-        if (snd_ctl_pcm_info(ctl, info) == 0)
-            return true;
-    }
-    return false;
-}
 
 class AlsaSetupAudio final : public ISetupAudio {
 public:
     void QueueSound(const std::string&) override { ReportServiceUnavailable("Sound queue"); }
-    std::optional<std::string> PlayDestinationName(int n) override { return Nth(AlsaDeviceNames(false), n); }
-    std::optional<std::string> RecordDestinationName(int n) override { return Nth(AlsaDeviceNames(true), n); }
+    std::optional<std::string> PlayDestinationName(int n) override { return Nth(AlsaCardNames(false), n); }
+    std::optional<std::string> RecordDestinationName(int n) override { return Nth(AlsaCardNames(true), n); }
     bool SelectMixerControl(const SetupMixerAddr&) override {
         ReportServiceUnavailable("Mixer");
         return false;
@@ -103,22 +87,4 @@ void SetSetupNeighbours(ISetupNeighbours* service) {
 }
 ISetupNeighbours& SetupNeighbours() {
     return neighboursSlot.Get();
-}
-
-std::vector<std::string> AlsaDeviceNames(bool capture) {
-    std::vector<std::string> names;
-    const snd_pcm_stream_t stream = capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK;
-    int card = -1;
-    while (snd_card_next(&card) == 0 && card >= 0) {
-        snd_ctl_t* ctl = nullptr;
-        const std::string id = "hw:" + std::to_string(card);
-        if (snd_ctl_open(&ctl, id.c_str(), 0) < 0)
-            continue;
-        snd_ctl_card_info_t* info = nullptr;
-        snd_ctl_card_info_alloca(&info);
-        if (snd_ctl_card_info(ctl, info) == 0 && CardHasStream(ctl, stream))
-            names.emplace_back(snd_ctl_card_info_get_name(info));
-        snd_ctl_close(ctl);
-    }
-    return names;
 }

@@ -88,6 +88,3 @@ void SetSetupAudio(ISetupAudio* service);
 ISetupAudio& SetupAudio();
 void SetSetupNeighbours(ISetupNeighbours* service);
 ISetupNeighbours& SetupNeighbours();
-
-// Names of the ALSA cards with a playback (capture) device, in card order: the stand-in's sound devices.
-std::vector<std::string> AlsaDeviceNames(bool capture);
