@@ -66,8 +66,9 @@ bool TNZThread::ProcessInput() {
         }
         LastInput_ = GetTickCount();
         KeepAliveSinceInput_ = false;
-        ++RecordsReceived_;
         Handle(record);
+        // Counted once handled, so whoever waits on the count sees the record's effect.
+        ++RecordsReceived_;
         handled = true;
     }
     return handled;
