@@ -13,9 +13,10 @@ as_pg_user() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# Below the kernel's ephemeral range, so no outgoing connection holds the port.
 free_port() {
   local port
-  for port in $(shuf -i 20000-40000 -n 50); do
+  for port in $(shuf -i 20000-32000 -n 50); do
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
   done
   return 1
@@ -27,10 +28,16 @@ start_test_database() {
   KAVLO_PG_DIR=$(mktemp -d /tmp/kavlo-pg.XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$KAVLO_PG_DIR"
   as_pg_user "$bin/initdb" -D "$KAVLO_PG_DIR/data" -A trust -U postgres -E UTF8 --no-sync >/dev/null
-  local port
-  port=$(free_port)
-  as_pg_user "$bin/pg_ctl" -D "$KAVLO_PG_DIR/data" -l "$KAVLO_PG_DIR/server.log" -w -t 60 \
-    -o "-h 127.0.0.1 -p $port -k $KAVLO_PG_DIR -F -c fsync=off" start >/dev/null
+  # A port found free can be taken before the server binds it: try another a few times.
+  local port attempt
+  for attempt in 1 2 3 4 5; do
+    port=$(free_port)
+    if as_pg_user "$bin/pg_ctl" -D "$KAVLO_PG_DIR/data" -l "$KAVLO_PG_DIR/server.log" -w -t 60 \
+      -o "-h 127.0.0.1 -p $port -k $KAVLO_PG_DIR -F -c fsync=off" start >/dev/null; then
+      break
+    fi
+    [ "$attempt" -lt 5 ] || return 1
+  done
   export KAVLO_TEST_DATABASE="host=127.0.0.1 port=$port user=postgres dbname=postgres"
   echo "scripts/test: PostgreSQL on 127.0.0.1:$port"
 }
