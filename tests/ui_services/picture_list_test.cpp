@@ -2,7 +2,7 @@
 
 #include "core/ini/fast_ini_file.h"
 #include "tests/support/temp_folder.h"
-#include "ui/picture_list_file.h"
+#include "core/pictures/picture_set_file.h"
 
 #include <QImage>
 
