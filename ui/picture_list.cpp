@@ -1,9 +1,9 @@
 #include "ui/picture_list.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "core/pictures/picture_set_file.h"
 #include "core/text/translit.h"
 #include "platform/codec.h"
-#include "core/pictures/picture_set_file.h"
 
 #include <sys/stat.h>
 

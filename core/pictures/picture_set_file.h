@@ -30,9 +30,9 @@ std::string PictureFileName(const std::string& path);
 
 // The keys of a set file as the dialogs read them.
 struct TPictureSetKeys {
-    bool Read = false;                          // the file exists and was read
-    std::optional<bool> Transparent;            // none when the key is missing
-    int Type = UnknownPictureSetType;           // [Info] Type
+    bool Read = false;                                                  // the file exists and was read
+    std::optional<bool> Transparent;                                    // none when the key is missing
+    int Type = UnknownPictureSetType;                                   // [Info] Type
     std::array<std::optional<std::string>, MaxPictureSetImages> Images; // none when "Image" + n is missing
 
     bool TransparentOr(bool missing) const { return Transparent.value_or(missing); }
