@@ -1,15 +1,17 @@
 #include "ui/pictures/picture_dialogs.h"
 
-#include "platform/process.h"
+#include "platform/program_path.h"
 #include "ui/dialogs/form_input_text.h"
+#include "ui/list_grid_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
 
 namespace {
 
+// Where a file dialog starts: the proposed file or folder, relative names inside the program folder.
 QString StartFolder(const std::string& start) {
-    return start.empty() ? QDir::currentPath() : QString::fromStdString(start);
+    return start.empty() ? QDir::currentPath() : QString::fromStdString(MakeProgramPath(start));
 }
 
 TPictureDialogs MakeStandardDialogs() {
@@ -32,18 +34,13 @@ TPictureDialogs MakeStandardDialogs() {
             return std::string();
         return dialog.selectedFiles().first().toStdString();
     };
-    dialogs.Message = [](QWidget* owner, const QString& text, const QString& title, QMessageBox::Icon icon) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
-        box.exec();
-    };
-    dialogs.Ask = [](QWidget* owner, const QString& text, const QString& title) {
-        return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
+    // Messages, questions and the opener as every list window shows them.
+    dialogs.Message = StandardGridDialogs().Message;
+    dialogs.Ask = StandardGridDialogs().Ask;
+    dialogs.OpenFile = StandardGridDialogs().OpenFile;
     dialogs.Input = [](QWidget* owner, const QString& caption, const QString& prompt, std::string& text) {
         return InputTextQuery(owner, caption.toStdString(), prompt.toStdString(), text);
     };
-    dialogs.OpenFile = [](const std::string& fileName) { OpenDocument(fileName); };
     return dialogs;
 }
 
