@@ -20,6 +20,7 @@
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/object_pictures.h"
+#include "mainwindow/objects/object_menu_items.h"
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
 #include "mainwindow/video_start.h"
@@ -116,6 +117,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
         for (QAction* action : pageActions)
             action->setEnabled(editable);
     });
+    AddObjectCommandItems(*this, *setup);
     QAction* exit = menuBar()->addAction("&Выход");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
@@ -604,6 +606,7 @@ std::size_t TLiftMain::PluginObjectCount() const {
 
 void TLiftMain::LayoutChannelLampPanel() {
     Lamps_->Layout(Services_.Polling->LineCount(), ShowCmvLeds.load());
+    FormResize();
     statusBar()->update();
 }
 

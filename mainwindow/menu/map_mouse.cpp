@@ -8,6 +8,7 @@
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
+#include "mainwindow/objects/lift_main_objects.h"
 #include "ui/color_value.h"
 #include "ui/dialogs/form_sh_num.h"
 
@@ -125,6 +126,22 @@ void TMapMouse::MarkMapModified() {
 
 void TMapMouse::RedrawObject(TGraphPoint& object) {
     Main_.Canvas()->Painter().Invalidate(*Main_.Canvas(), object);
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    switch (window) {
+    case ObjectWindow::State:
+        pmStateClick(Main_, object);
+        return;
+    case ObjectWindow::Properties:
+        pmPropClick(Main_, object);
+        return;
+    case ObjectWindow::Delete:
+        pmHideClick(Main_, object);
+        return;
+    default:
+        IObjectPressHost::OpenWindow(window, object, argument);
+    }
 }
 
 std::optional<std::string> TMapMouse::AskAddress(const TGraphPoint&) {
