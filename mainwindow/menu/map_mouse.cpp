@@ -128,22 +128,6 @@ void TMapMouse::RedrawObject(TGraphPoint& object) {
     Main_.Canvas()->Painter().Invalidate(*Main_.Canvas(), object);
 }
 
-void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
-    switch (window) {
-    case ObjectWindow::State:
-        pmStateClick(Main_, object);
-        return;
-    case ObjectWindow::Properties:
-        pmPropClick(Main_, object);
-        return;
-    case ObjectWindow::Delete:
-        pmHideClick(Main_, object);
-        return;
-    default:
-        IObjectPressHost::OpenWindow(window, object, argument);
-    }
-}
-
 std::optional<std::string> TMapMouse::AskAddress(const TGraphPoint&) {
     ReportServiceUnavailable("Address prompt");
     return std::nullopt;
@@ -186,6 +170,12 @@ void TMapMouse::ShowRelationLines() {
     delete Lines_;
     Lines_ = new TRelationLinesView(Main_.Canvas(), Press.LinkLineList);
     Lines_->show();
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    if (OpenObjectCommand(Main_, window, object))
+        return;
+    IObjectPressHost::OpenWindow(window, object, argument);
 }
 
 bool TMapMouse::eventFilter(QObject* watched, QEvent* event) {

@@ -50,7 +50,6 @@ public:
     void PlayKeyClick() override;
     void PostMainCommand(const std::shared_ptr<TGraphPoint>& object, int code) override;
     void ShowRelationLines() override;
-    // "&Состояние", "Свойств&а" and "&Удалить" go to the object commands; the rest to their seams.
     void OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) override;
 
 protected:

@@ -3,10 +3,10 @@
 #include "core/plugins/plugins.h"
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
-#include "devices/ping/ping_thread.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
+#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/objects/form_new_obj.h"
 #include "mainwindow/objects/object_creation.h"
 #include "mainwindow/objects/object_deletion.h"
@@ -29,10 +29,12 @@ public:
     std::int32_t MapPageCount() const override { return W_.MapPageCount(); }
     void SelectObjectImages(TGraphPoint& object) override { W_.SelectObjectImages(object); }
     void UpdateHint(TGraphPoint& object) override { W_.UpdateHint(object); }
-    void SetMenuObject(const std::shared_ptr<TGraphPoint>& object) override { MenuObject = object; }
+    void SetMenuObject(const std::shared_ptr<TGraphPoint>& object) override {
+        W_.Mouse().Press.MenuObject = object;
+    }
     void ShowProperties(const std::shared_ptr<TGraphPoint>& object) override { pmPropClick(W_, object); }
     void SetMapModified() override { W_.MapModified = true; }
-    void StartPingThread() override { ::StartPingThread(); }
+    void StartPingThread() override { W_.Services().Polling->StartPingThread(); }
     void Repaint() override { W_.update(); }
     void CreateGraphAt(std::int32_t x, std::int32_t y) override {
         TGraphFields fields;
@@ -61,8 +63,6 @@ public:
         SpeakOpros = true;
         W_.SettingsChanged = true;
     }
-
-    std::shared_ptr<TGraphPoint> MenuObject;
 
 private:
     TLiftMain& W_;
@@ -170,5 +170,21 @@ void pmStateClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object)
             window.RunModal ? window.RunModal(*dialog) : dialog->exec();
         return;
     }
+    }
+}
+
+bool OpenObjectCommand(TLiftMain& window, ObjectWindow which, const std::shared_ptr<TGraphPoint>& object) {
+    switch (which) {
+    case ObjectWindow::State:
+        pmStateClick(window, object);
+        return true;
+    case ObjectWindow::Properties:
+        pmPropClick(window, object);
+        return true;
+    case ObjectWindow::Delete:
+        pmHideClick(window, object);
+        return true;
+    default:
+        return false;
     }
 }

@@ -3,6 +3,7 @@
 // "Свойств&а" and "&Состояние". Plain functions of the main window for its menus; modal dialogs run
 // through its RunModal.
 #include "core/record/graph_point.h"
+#include "mainwindow/menu/object_windows.h"
 
 #include <QString>
 
@@ -30,3 +31,7 @@ bool pmPropClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object);
 // The object's state window by its kind: one held window of a sort shown again, or a new one each time, or
 // the heat meters' modal window; nothing for kinds without one.
 void pmStateClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object);
+
+// The object menu's "&Состояние", "Свойств&а" and "&Удалить" for the object; false for the windows of
+// other commands, which this does not open.
+bool OpenObjectCommand(TLiftMain& window, ObjectWindow which, const std::shared_ptr<TGraphPoint>& object);

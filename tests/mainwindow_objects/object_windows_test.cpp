@@ -100,11 +100,21 @@ TEST_F(ObjectWindowsTest, NewObjectOpensItsPropertiesAtOnce) {
         form.ButtonCreate->click();
         return dialog.result();
     };
+    const int pings = Polling.PingStarts;
+    int pingsDuringProperties = -1;
+    Windows.Change = [&](TGraphPoint& p) {
+        pingsDuringProperties = Polling.PingStarts;
+        p.Attrib &= ~AttribBit::SwitchedOff;
+    };
     const auto made = CreateNewObject(*Window, 100, 120);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->Type, KindNetworkDevice);
     ASSERT_EQ(Windows.Edited.size(), 1u);
     EXPECT_EQ(Windows.Edited[0], made);
+    EXPECT_EQ(Window->Mouse().Press.MenuObject.lock(), made);
+    // The ping thread is asked for once the device may have been switched on in its properties.
+    EXPECT_EQ(pingsDuringProperties, pings);
+    EXPECT_EQ(Polling.PingStarts, pings + 1);
 }
 
 TEST_F(ObjectWindowsTest, StateWindowsByKindAndHowManyOfThem) {
