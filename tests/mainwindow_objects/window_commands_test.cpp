@@ -3,12 +3,19 @@
 #include "core/ini/fast_ini_file.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/objects/audio_records_service.h"
+#include "mainwindow/objects/form_new_obj.h"
 #include "mainwindow/objects/lift_main_audio_records.h"
 #include "mainwindow/settings/setup_services.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 
 #include <chrono>
 #include <thread>
@@ -58,6 +65,59 @@ TEST_F(WindowCommandsTest, StatusPanelsShareTheWidthBesideTheLamps) {
     }
     Window->resize(900, 700);
     SaveArtifact(Grab(), "main_window_status_panels.png");
+}
+
+TEST_F(WindowCommandsTest, MenuItemsOpenByRightsAndCreateAtTheCorner) {
+    Start();
+    QAction* add = Window->findChild<QAction*>("mAdd");
+    QAction* saveAs = Window->findChild<QAction*>("mSaveAs");
+    QAction* open = Window->findChild<QAction*>("mOpen");
+    QAction* records = Window->findChild<QAction*>("mAudioRec");
+    ASSERT_TRUE(add && saveAs && open && records);
+    EXPECT_EQ(add->text(), "&Создать новый объект");
+    EXPECT_EQ(saveAs->text(), "Сохранить карту &как ...");
+    EXPECT_EQ(open->text(), "&Открыть карту ...");
+    EXPECT_EQ(records->text(), "&Аудиозаписи...");
+    QMenu* menu = nullptr;
+    for (QMenu* m : Window->menuBar()->findChildren<QMenu*>())
+        if (m->actions().contains(add))
+            menu = m;
+    ASSERT_TRUE(menu);
+    struct Case {
+        bool Add, EditPoint, Move;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                         Case{false, false, true}}) {
+        MapAdd = c.Add;
+        MapEditPoint = c.EditPoint;
+        MapMove = c.Move;
+        emit menu->aboutToShow();
+        EXPECT_EQ(add->isEnabled(), c.Add);
+        EXPECT_EQ(saveAs->isEnabled(), c.EditPoint || c.Move);
+        EXPECT_EQ(open->isEnabled(), c.EditPoint || c.Move);
+    }
+
+    // The main menu's item makes the object at (16, 32).
+    MapAdd = true;
+    emit menu->aboutToShow();
+    Window->RunModal = [](QDialog& dialog) {
+        auto* form = qobject_cast<TFormNewObj*>(&dialog);
+        if (!form)
+            return static_cast<int>(QDialog::Rejected);
+        form->PageControl->setCurrentIndex(2);
+        form->Lists[2]->setCurrentRow(8);
+        form->ButtonCreate->click();
+        return dialog.result();
+    };
+    const std::size_t before = PointList.Count();
+    add->trigger();
+    ASSERT_EQ(PointList.Count(), before + 1);
+    const auto made = PointList.Snapshot().back();
+    EXPECT_EQ(made->Left, 16);
+    EXPECT_EQ(made->Top, 32);
+
+    records->trigger();
+    EXPECT_EQ(Records.Owners.size(), 1u);
 }
 
 TEST_F(WindowCommandsTest, BuiltInWindowWithoutTheArchiveProgram) {
