@@ -416,9 +416,14 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
 }
 
 bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {
+    const MAPINFO* info = GetMapPage(page);
+    const std::string previous = info ? info->FileName : std::string();
     const bool saved = SaveMap(*this, MakeProgramPath(fileName), page);
-    if (!saved)
+    if (!saved) {
+        // A page names only a file it was written to.
+        SetPageFileName(page, previous);
         Log("Map page could not be saved: " + fileName);
+    }
     return saved;
 }
 

@@ -1,7 +1,6 @@
 #include "mainwindow/objects/lift_main_objects.h"
 
 #include "core/plugins/plugins.h"
-#include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"

@@ -46,7 +46,6 @@ bool mSaveAsClick(TLiftMain& window) {
         return false;
     // The page goes to a temporary file renamed over the chosen one, so a failed write leaves that file.
     if (!window.SaveMapPage(name, page)) {
-        window.SetPageFileName(page, previous);
         window.ShowMessage(Attention, "Не удалось записать файл: " + Q(name));
         return false;
     }

@@ -87,6 +87,9 @@ TEST_F(PageFileCommandsTest, FailedSaveKeepsTheOldFileAndThePageName) {
     EXPECT_FALSE(Window->MapModified);
     EXPECT_EQ(Messages, std::vector<std::string>{"Внимание: Не удалось записать файл: Копия.lmp"});
     EXPECT_FALSE(Folder.Exists("Копия.tmp"));
+    // Saved on its own into a folder that is not there, the page keeps its name too.
+    EXPECT_FALSE(Window->SaveMapPage("нет/Копия.lmp", 0));
+    EXPECT_EQ(Window->GetMapPage(0)->FileName, "Этаж 1.lmp");
 }
 
 TEST_F(PageFileCommandsTest, OpeningOverObjectsIsRefused) {
