@@ -103,7 +103,7 @@ bool AskDelete(TLiftMain& window, const QString& title, const QString& text) {
 }
 
 // The state windows held once, one per sort; a window that closes frees itself and clears its holder.
-std::array<QPointer<QWidget>, static_cast<std::size_t>(StateWindow::Lcz) + 1> HeldStateWindows;
+std::array<QPointer<QWidget>, StateWindowCount> HeldStateWindows;
 
 } // namespace
 
