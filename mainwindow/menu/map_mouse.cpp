@@ -8,6 +8,7 @@
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
+#include "mainwindow/objects/lift_main_objects.h"
 #include "ui/color_value.h"
 #include "ui/dialogs/form_sh_num.h"
 
@@ -169,6 +170,12 @@ void TMapMouse::ShowRelationLines() {
     delete Lines_;
     Lines_ = new TRelationLinesView(Main_.Canvas(), Press.LinkLineList);
     Lines_->show();
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    if (OpenObjectCommand(Main_, window, object))
+        return;
+    IObjectPressHost::OpenWindow(window, object, argument);
 }
 
 bool TMapMouse::eventFilter(QObject* watched, QEvent* event) {
