@@ -63,6 +63,6 @@ const PixmapImageList& TMainPictureLists::Get(const std::string& name, int count
         list->SetSize(Side, Side);
     }
     while (list->Count() < count)
-        list->Add(StatePicture(list->Count()));
+        list->AddWithAlpha(StatePicture(list->Count()));
     return *list;
 }

@@ -46,6 +46,13 @@ void PixmapImageList::AddMasked(const QImage& picture, const QColor& maskColor) 
     Pictures_.push_back(QPixmap::fromImage(image));
 }
 
+void PixmapImageList::AddWithAlpha(const QImage& picture) {
+    // Pixels outside the picture come out as 0: transparent in an ARGB32 image.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    Pictures_.push_back(QPixmap::fromImage(
+        argb.width() == Width_ && argb.height() == Height_ ? argb : argb.copy(0, 0, Width_, Height_)));
+}
+
 const QPixmap& PixmapImageList::Picture(int index) const {
     static const QPixmap none;
     if (index < 0 || index >= Count())

@@ -22,6 +22,8 @@ public:
     // black). Add keeps every pixel; AddMasked makes every pixel of the mask colour transparent.
     void Add(const QImage& picture);
     void AddMasked(const QImage& picture, const QColor& maskColor);
+    // Adds a picture drawn with an alpha channel, keeping it (an extension is transparent).
+    void AddWithAlpha(const QImage& picture);
     // The picture; a null pixmap for an index out of range.
     const QPixmap& Picture(int index) const;
     // The picture cut or extended to the list's size, as Add takes it.
