@@ -125,37 +125,41 @@ void TSingleInstance::Listen() {
         if (client < 0)
             continue;
         ReapSessions(false);
-        if (!IsSameUserPeer(ReadPeerCredentials(client), ::getuid()) || Sessions_.size() >= MaxSessions) {
+        if (!IsSameUserPeer(ReadPeerCredentials(client), ::getuid()) || OpenSessions_.load() >= MaxSessions) {
             Refused_.fetch_add(1);
             ::close(client);
             continue;
         }
         auto session = std::make_unique<Session>();
         Session* s = session.get();
+        OpenSessions_.fetch_add(1);
         s->Thread = std::thread([this, s, client] {
-            Serve(client);
+            const bool block = Serve(client);
+            OpenSessions_.fetch_sub(1);
+            if (block)
+                BlockSessionsEnded_.fetch_add(1);
             s->Done = true;
         });
         Sessions_.push_back(std::move(session));
     }
 }
 
-void TSingleInstance::Serve(int client) {
+bool TSingleInstance::Serve(int client) {
     TSocketLines lines(client, WakeFd_[0]);
     std::string greeting;
     if (lines.ReadLine(greeting, GreetingTime) != TSocketLines::Read::Line)
-        return;
+        return false;
     if (greeting == Request) {
         Requests_.fetch_add(1);
         if (OnRequest_)
             OnRequest_();
         lines.Send(Answer);
-        return;
+        return false;
     }
-    if (greeting == BlockGreeting && Target_) {
-        ServeBlockRequests(lines, NextRequester_.fetch_add(1), *Target_, Times_);
-        BlockSessionsEnded_.fetch_add(1);
-    }
+    if (greeting != BlockGreeting || !Target_)
+        return false;
+    ServeBlockRequests(lines, NextRequester_.fetch_add(1), *Target_, Times_);
+    return true;
 }
 
 bool TSingleInstance::AskRunningCopy(int waitMs) const {

@@ -55,7 +55,8 @@ private:
     };
 
     void Listen();
-    void Serve(int client);
+    // Serves one connection; true when it was a session of line requests.
+    bool Serve(int client);
     void ReapSessions(bool all);
 
     std::string LockPath_;
@@ -69,6 +70,7 @@ private:
     TBlockRequestTimes Times_;
     std::thread Listener_;
     std::list<std::unique_ptr<Session>> Sessions_; // the listener's own
+    std::atomic<std::size_t> OpenSessions_{0};
     std::atomic<std::uint32_t> NextRequester_{1};
     std::atomic<int> Requests_{0};
     std::atomic<int> Refused_{0};

@@ -37,17 +37,17 @@ TEST(CallBits, NoCallIsLostOrAnsweredTwiceWhileAPollingThreadRaisesThem) {
     TGraphPoint block(0, 0, 0, "Лифт", 0);
     constexpr int Rounds = 200000;
     std::atomic<bool> done{false};
-    std::atomic<int> raised{0}, raisedMachineRoom{0};
+    std::atomic<int> raised{0}, raisedMachineRoom{0}, taken{0}, takenMachineRoom{0};
     std::thread polling([&] {
-        for (int n = 0; n < Rounds; ++n) {
+        // Goes on until both calls have been answered alongside, however the threads are scheduled.
+        for (int n = 0; n < Rounds || taken.load() < 100 || takenMachineRoom.load() < 100; ++n) {
             const std::uint32_t bit = (n % 3 == 0) ? MachineRoomCall : CarCall;
             if (!(block.HandledState.fetch_or(bit) & bit))
                 (bit == CarCall ? raised : raisedMachineRoom).fetch_add(1);
-            SetBits(block.HandledState, Fault, n % 2 == 0);
+            SetBits(block.HandledState, Fault, n % 2 == 0 && n < Rounds);
         }
         done = true;
     });
-    int taken = 0, takenMachineRoom = 0;
     while (!done.load()) {
         // The talk command takes the car call alone, the menu both at once.
         if (TakeBits(block.HandledState, CarCall))
@@ -58,9 +58,8 @@ TEST(CallBits, NoCallIsLostOrAnsweredTwiceWhileAPollingThreadRaisesThem) {
     }
     polling.join();
     const std::uint32_t left = block.HandledState.load();
-    EXPECT_EQ(taken + ((left & CarCall) ? 1 : 0), raised.load());
-    EXPECT_EQ(takenMachineRoom + ((left & MachineRoomCall) ? 1 : 0), raisedMachineRoom.load());
-    EXPECT_GT(taken, 0);
+    EXPECT_EQ(taken.load() + ((left & CarCall) ? 1 : 0), raised.load());
+    EXPECT_EQ(takenMachineRoom.load() + ((left & MachineRoomCall) ? 1 : 0), raisedMachineRoom.load());
     // The last write of the other bit stands.
     EXPECT_EQ(left & Fault, 0u);
 }
