@@ -117,6 +117,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
             action->setEnabled(editable);
     });
     QAction* exit = menuBar()->addAction("&Выход");
+    exit->setObjectName("mExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
     help->setShortcut(Qt::Key_F1);

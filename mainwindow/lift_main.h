@@ -99,6 +99,8 @@ public:
     std::function<bool(const QString&, const QString&)> AskYesNo;
     // The close question (lift_main_close.cpp): false keeps the program running.
     bool FormCloseQuery();
+    // The idle work's menu states: "&Выход" open unless closing is disabled.
+    void EnableMenuItems();
     std::function<void(const QString&, const QString&)> ShowInformation;
     // Samples every graph that is due (graph/lift_main_graphs.cpp).
     void GraphTimeTick(TDateTime now);

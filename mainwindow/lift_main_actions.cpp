@@ -124,6 +124,10 @@ bool TLiftMainActions::RefreshCountLabels() {
     return false;
 }
 
+void TLiftMainActions::EnableMenus() {
+    W_.EnableMenuItems();
+}
+
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {
     W_.FreeObject(object);
 }

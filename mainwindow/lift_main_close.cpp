@@ -4,6 +4,7 @@
 #include "core/ini/fast_ini_file.h"
 #include "core/settings/settings.h"
 
+#include <QAction>
 #include <QMessageBox>
 
 namespace {
@@ -38,4 +39,9 @@ void TLiftMain::SaveCloseSettings(TFastIniFile& ini) {
     ini.WriteInteger("Setup", "ShapePenWidth", ini.ReadInteger("Setup", "ShapePenWidth", MarkerPenWidth));
     ini.WriteInteger("Setup", "ShapePenColor", ini.ReadInteger("Setup", "ShapePenColor", MarkerPenColour));
     ini.WriteString("Setup", "LocalNetInterface", ini.ReadString("Setup", "LocalNetInterface", ""));
+}
+
+void TLiftMain::EnableMenuItems() {
+    if (auto* exit = findChild<QAction*>("mExit"))
+        exit->setEnabled(!MapDisableClose.load());
 }

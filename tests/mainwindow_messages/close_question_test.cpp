@@ -3,8 +3,10 @@
 // closing the window keeps its placement and [Setup] keys.
 #include "core/ini/fast_ini_file.h"
 #include "core/settings/settings.h"
+#include "mainwindow/lift_main_actions.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
+#include <QAction>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -55,6 +57,16 @@ TEST_F(CloseQuestionTest, EveryEditRightOffWithCloseDisabledRefusesWithoutAQuest
     Yes = false;
     EXPECT_FALSE(Window->close());
     EXPECT_EQ(Asked, std::vector<std::string>{"Внимание? Действительно завершить программу?"});
+}
+
+TEST_F(CloseQuestionTest, ExitCommandIsOpenUnlessClosingIsDisabled) {
+    auto* exit = Window->findChild<QAction*>("mExit");
+    ASSERT_NE(exit, nullptr);
+    for (const bool disabled : {true, false}) {
+        MapDisableClose = disabled;
+        Window->RunTime().Timers.Idle();
+        EXPECT_EQ(exit->isEnabled(), !disabled);
+    }
 }
 
 TEST_F(CloseQuestionTest, QuestionsDecideWhetherTheProgramEnds) {
