@@ -3,11 +3,6 @@
 #include "app/block_request_session.h"
 
 #include <cstdio>
-#include <cstring>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 TBlockRequestClient::TBlockRequestClient(std::chrono::milliseconds timeout) : Timeout_(timeout) {}
 
@@ -15,18 +10,9 @@ TBlockRequestClient::~TBlockRequestClient() = default;
 
 bool TBlockRequestClient::Connect(const std::string& socketPath) {
     Close();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ConnectLocalSocket(socketPath);
     if (fd < 0)
         return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return false;
-    }
     Lines_ = std::make_unique<TSocketLines>(fd, -1);
     std::string answer;
     if (!Lines_->Send(std::string(BlockGreeting) + "\n") ||

@@ -19,15 +19,6 @@ namespace {
 constexpr char Request[] = "show";
 constexpr char Answer[] = "ok\n";
 
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // The folder is the user's own and not writable by others.
 bool FolderIsPrivate(const std::string& folder) {
     struct stat st {};
@@ -85,7 +76,7 @@ bool TSingleInstance::Acquire(std::function<void()> onRequest) {
     ::unlink(SocketPath_.c_str());
     sockaddr_un address{};
     ListenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (ListenFd_ < 0 || !FillAddress(SocketPath_, address) ||
+    if (ListenFd_ < 0 || !LocalSocketAddress(SocketPath_, address) ||
         ::bind(ListenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(SocketPath_.c_str(), 0600) != 0 || ::listen(ListenFd_, 8) != 0 ||
         ::pipe2(WakeFd_, O_CLOEXEC) != 0) {
@@ -163,21 +154,14 @@ bool TSingleInstance::Serve(int client) {
 }
 
 bool TSingleInstance::AskRunningCopy(int waitMs) const {
-    sockaddr_un address{};
-    if (!FillAddress(SocketPath_, address))
-        return false;
     for (int waited = 0;; waited += 50) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        if (const int fd = ConnectLocalSocket(SocketPath_); fd >= 0) {
             TSocketLines lines(fd, -1);
             std::string answer;
             return lines.Send(std::string(Request) + "\n") &&
                    lines.ReadLine(answer, std::chrono::milliseconds(waitMs)) == TSocketLines::Read::Line &&
                    answer + "\n" == Answer;
         }
-        ::close(fd);
         if (waited >= waitMs)
             return false;
         ::usleep(50 * 1000);

@@ -1,9 +1,11 @@
 #include "app/socket_lines.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 TSocketLines::TSocketLines(int fd, int stopFd) : Fd_(fd), StopFd_(stopFd) {}
@@ -76,4 +78,27 @@ bool TSocketLines::Send(std::string_view text, std::chrono::milliseconds timeout
             return false;
     }
     return true;
+}
+
+bool LocalSocketAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int ConnectLocalSocket(const std::string& path) {
+    sockaddr_un address{};
+    if (!LocalSocketAddress(path, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }

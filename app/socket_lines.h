@@ -1,10 +1,12 @@
 #pragma once
 // Text lines over a connected local socket, each read with a time limit and given up when a stop is
 // signalled (the stop descriptor becomes readable). Lines end in "\n"; a longer line than the limit is an
-// error, never cut.
+// error, never cut. Also the connection to a local socket by its path.
 #include <chrono>
 #include <string>
 #include <string_view>
+
+#include <sys/un.h>
 
 class TSocketLines {
 public:
@@ -28,3 +30,8 @@ private:
     int StopFd_;
     std::string Buffer_;
 };
+
+// The address of a local socket; false when the path does not fit.
+bool LocalSocketAddress(const std::string& path, sockaddr_un& address);
+// A connection to a local socket; -1 when nobody listens there.
+int ConnectLocalSocket(const std::string& path);

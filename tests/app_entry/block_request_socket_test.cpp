@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -25,7 +24,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,16 +116,6 @@ protected:
                                  [&client, param] { return client.Request(BlockRequest::FromParam(param)); });
         EXPECT_TRUE(PumpUntil([&] { return answer.wait_for(0s) == std::future_status::ready; }));
         return answer.get();
-    }
-
-    // A plain connection to the socket.
-    static int Connect(const std::string& path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        return fd;
     }
 
     // Reads up to count lines while the test pumps; fewer when the session ends.
@@ -270,7 +258,7 @@ TEST_F(BlockRequestSocketTest, LineGoesBackWhenItsRequesterGoes) {
                       std::vector<std::string>{"00000001 00000000"});
         } else if (how == Goes::SendsNonsense) {
             // Not a request: the session ends without an answer.
-            TSocketLines raw(Connect(Instance->SocketPath()), -1);
+            TSocketLines raw(ConnectLocalSocket(Instance->SocketPath()), -1);
             ASSERT_TRUE(raw.Send("block\n00038C05\n"));
             EXPECT_EQ(ReadLines(raw, 2), (std::vector<std::string>{"ok", "00000001 00000000"}));
             EXPECT_TRUE(Line->Paused);

@@ -9,15 +9,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -115,11 +112,8 @@ TEST(LocalSocketSessions, TheProgramsEndEndsOpenSessions) {
             ASSERT_TRUE(clients.back()->Request(BlockRequest{0, 1, 0, 0}));
         }
         // Beside the idle sessions, a connection that never says what it wants.
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, instance.SocketPath().c_str(), sizeof address.sun_path - 1);
-        silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent = ConnectLocalSocket(instance.SocketPath());
+        ASSERT_GE(silent, 0);
     }
     ::close(silent);
     EXPECT_EQ(target.GoneCount(), 4u);
