@@ -1,4 +1,5 @@
 // Program entry: one copy per user, the main window brought up and taken down around the message loop.
+#include "app/main_window_block_target.h"
 #include "app/single_instance.h"
 #include "core/files/serial_log.h"
 #include "mainwindow/lift_main.h"
@@ -38,7 +39,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
+    // Line requests of other programs reach the main window once it is up; the target outlives the
+    // sessions, which end with the instance, after the window is gone.
+    TMainWindowBlockTarget blockRequests;
     TSingleInstance instance;
+    instance.SetBlockRequestTarget(&blockRequests);
     const bool first =
         instance.Acquire([] { QMetaObject::invokeMethod(qApp, &BringToFront, Qt::QueuedConnection); });
     // Without a usable lock file the program starts all the same.

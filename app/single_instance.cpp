@@ -1,7 +1,9 @@
 #include "app/single_instance.h"
 
+#include "app/peer_credentials.h"
+#include "app/runtime_folder.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -14,26 +16,8 @@
 
 namespace {
 
-constexpr char Request[] = "show\n";
+constexpr char Request[] = "show";
 constexpr char Answer[] = "ok\n";
-
-std::string DefaultFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return runtime;
-    const std::string folder = "/tmp/kavlo-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
 
 // The folder is the user's own and not writable by others.
 bool FolderIsPrivate(const std::string& folder) {
@@ -44,21 +28,17 @@ bool FolderIsPrivate(const std::string& folder) {
 
 } // namespace
 
-TSingleInstance::TSingleInstance(std::string folder) {
-    if (folder.empty())
-        folder = DefaultFolder();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    LockPath_ = folder + "KavloMutex.lock";
-    SocketPath_ = folder + "KavloMutex.sock";
-}
+TSingleInstance::TSingleInstance(std::string folder)
+    : LockPath_(ProgramLockPath(folder)), SocketPath_(ProgramSocketPath(folder)) {}
 
 TSingleInstance::~TSingleInstance() {
     if (Listener_.joinable()) {
+        // The pipe stays readable: the listener and every session see the stop.
         const char stop = 1;
         (void)!::write(WakeFd_[1], &stop, 1);
         Listener_.join();
     }
+    ReapSessions(true);
     if (ListenFd_ >= 0) {
         ::close(ListenFd_);
         ::unlink(SocketPath_.c_str());
@@ -68,6 +48,11 @@ TSingleInstance::~TSingleInstance() {
             ::close(fd);
     if (LockFd_ >= 0)
         ::close(LockFd_); // releases the lock
+}
+
+void TSingleInstance::SetBlockRequestTarget(IBlockRequestTarget* target, TBlockRequestTimes times) {
+    Target_ = target;
+    Times_ = times;
 }
 
 bool TSingleInstance::Acquire(std::function<void()> onRequest) {
@@ -91,9 +76,9 @@ bool TSingleInstance::Acquire(std::function<void()> onRequest) {
     ::unlink(SocketPath_.c_str());
     sockaddr_un address{};
     ListenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (ListenFd_ < 0 || !FillAddress(SocketPath_, address) ||
+    if (ListenFd_ < 0 || !LocalSocketAddress(SocketPath_, address) ||
         ::bind(ListenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(SocketPath_.c_str(), 0600) != 0 || ::listen(ListenFd_, 4) != 0 ||
+        ::chmod(SocketPath_.c_str(), 0600) != 0 || ::listen(ListenFd_, 8) != 0 ||
         ::pipe2(WakeFd_, O_CLOEXEC) != 0) {
         // The copy runs all the same; it only cannot be called to the front.
         if (ListenFd_ >= 0)
@@ -104,6 +89,17 @@ bool TSingleInstance::Acquire(std::function<void()> onRequest) {
     OnRequest_ = std::move(onRequest);
     Listener_ = std::thread([this] { Listen(); });
     return true;
+}
+
+void TSingleInstance::ReapSessions(bool all) {
+    for (auto it = Sessions_.begin(); it != Sessions_.end();) {
+        if (all || (*it)->Done.load()) {
+            (*it)->Thread.join();
+            it = Sessions_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TSingleInstance::Listen() {
@@ -119,43 +115,53 @@ void TSingleInstance::Listen() {
         const int client = ::accept4(ListenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        const bool sameUser =
-            ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-        char buffer[sizeof Request] = {};
-        pollfd in{client, POLLIN, 0};
-        const bool read = sameUser && ::poll(&in, 1, 1000) > 0 &&
-                          ::recv(client, buffer, sizeof Request - 1, MSG_WAITALL) == sizeof Request - 1;
-        if (read && std::memcmp(buffer, Request, sizeof Request - 1) == 0) {
-            Requests_.fetch_add(1);
-            if (OnRequest_)
-                OnRequest_();
-            (void)!::send(client, Answer, sizeof Answer - 1, MSG_NOSIGNAL);
+        ReapSessions(false);
+        if (!IsSameUserPeer(ReadPeerCredentials(client), ::getuid()) || OpenSessions_.load() >= MaxSessions) {
+            Refused_.fetch_add(1);
+            ::close(client);
+            continue;
         }
-        ::close(client);
+        auto session = std::make_unique<Session>();
+        Session* s = session.get();
+        OpenSessions_.fetch_add(1);
+        s->Thread = std::thread([this, s, client] {
+            const bool block = Serve(client);
+            OpenSessions_.fetch_sub(1);
+            if (block)
+                BlockSessionsEnded_.fetch_add(1);
+            s->Done = true;
+        });
+        Sessions_.push_back(std::move(session));
     }
 }
 
-bool TSingleInstance::AskRunningCopy(int waitMs) const {
-    sockaddr_un address{};
-    if (!FillAddress(SocketPath_, address))
+bool TSingleInstance::Serve(int client) {
+    TSocketLines lines(client, WakeFd_[0]);
+    std::string greeting;
+    if (lines.ReadLine(greeting, GreetingTime) != TSocketLines::Read::Line)
         return false;
+    if (greeting == Request) {
+        Requests_.fetch_add(1);
+        if (OnRequest_)
+            OnRequest_();
+        lines.Send(Answer);
+        return false;
+    }
+    if (greeting != BlockGreeting || !Target_)
+        return false;
+    ServeBlockRequests(lines, NextRequester_.fetch_add(1), *Target_, Times_);
+    return true;
+}
+
+bool TSingleInstance::AskRunningCopy(int waitMs) const {
     for (int waited = 0;; waited += 50) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            char answer[sizeof Answer] = {};
-            pollfd in{fd, POLLIN, 0};
-            const bool ok = ::send(fd, Request, sizeof Request - 1, MSG_NOSIGNAL) == sizeof Request - 1 &&
-                            ::poll(&in, 1, waitMs) > 0 &&
-                            ::recv(fd, answer, sizeof Answer - 1, MSG_WAITALL) == sizeof Answer - 1 &&
-                            std::memcmp(answer, Answer, sizeof Answer - 1) == 0;
-            ::close(fd);
-            return ok;
+        if (const int fd = ConnectLocalSocket(SocketPath_); fd >= 0) {
+            TSocketLines lines(fd, -1);
+            std::string answer;
+            return lines.Send(std::string(Request) + "\n") &&
+                   lines.ReadLine(answer, std::chrono::milliseconds(waitMs)) == TSocketLines::Read::Line &&
+                   answer + "\n" == Answer;
         }
-        ::close(fd);
         if (waited >= waitMs)
             return false;
         ::usleep(50 * 1000);

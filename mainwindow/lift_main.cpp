@@ -15,10 +15,10 @@
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
-#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
+#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/object_pictures.h"
 #include "mainwindow/objects/object_menu_items.h"
 #include "mainwindow/pages/page_bar.h"
@@ -119,6 +119,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     });
     AddObjectCommandItems(*this, *setup);
     QAction* exit = menuBar()->addAction("&Выход");
+    exit->setObjectName("mExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
     help->setShortcut(Qt::Key_F1);
@@ -164,9 +165,15 @@ void TLiftMain::ShowStartupWarnings() {
         ShowMessage(Attention, Q(warning));
 }
 
+// The close (FormClose) after the close question agreed.
 void TLiftMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     if (MainSettingsFile) {
         SaveFormPlacement(*MainSettingsFile, "Window", this);
+        SaveCloseSettings(*MainSettingsFile);
         Life_.SaveSettingsOnClose();
     }
     event->accept();

@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class TMainWindowServices;
 class TChannelLampPanel;
+class TFastIniFile;
 class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
@@ -95,6 +96,12 @@ public:
     std::function<std::string(const QString&, const std::string&, bool)> AskMapSetFile;
     // The question about unsaved map changes: QMessageBox::Save, Discard or Cancel. Tests replace it.
     std::function<int()> AskUnsavedMap;
+    // A question with Yes and No (title, text); true for Yes. Empty: a message box. Tests replace it.
+    std::function<bool(const QString&, const QString&)> AskYesNo;
+    // The close question (lift_main_close.cpp): false keeps the program running.
+    bool FormCloseQuery();
+    // The idle work's menu states: "&Выход" open unless closing is disabled.
+    void EnableMenuItems();
     std::function<void(const QString&, const QString&)> ShowInformation;
     // Samples every graph that is due (graph/lift_main_graphs.cpp).
     void GraphTimeTick(TDateTime now);
@@ -201,6 +208,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the window keeps of itself in [Setup] on closing.
+    void SaveCloseSettings(TFastIniFile& ini);
     LRESULT Receive(Message& message);
     void Timer1Timer();
     void Timer2Timer();

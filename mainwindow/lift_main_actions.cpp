@@ -21,6 +21,7 @@ TLiftMainRunTime::TLiftMainRunTime(TLiftMain& window)
     Messages.BlockRequestHandler = [this](std::uint32_t requester, const BlockRequest& request) {
         return BlockRequests.Handle(requester, request);
     };
+    Messages.BlockRequesterGone = [this](std::uint32_t requester) { BlockRequests.RequesterGone(requester); };
 }
 
 TLiftMainActions::TLiftMainActions(TLiftMain& window) : W_(window) {}
@@ -121,6 +122,10 @@ void TLiftMainActions::SaveSettings() {
 bool TLiftMainActions::RefreshCountLabels() {
     // No map text counts objects yet.
     return false;
+}
+
+void TLiftMainActions::EnableMenus() {
+    W_.EnableMenuItems();
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {

@@ -35,6 +35,7 @@ public:
     void ClearStatusMessage() override;
     void SaveSettings() override;
     bool RefreshCountLabels() override;
+    void EnableMenus() override;
 
     // IObjectRemovalHost.
     void ForgetObject(const std::shared_ptr<TGraphPoint>& object) override;

@@ -1,6 +1,7 @@
 #include "platform/window_messages.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +31,31 @@ struct SendState {
         Changed.wait(lock, [this] { return Done; });
         return Result;
     }
+
+    // The receiver is about to run; false when the sender gave up before (the message is withdrawn).
+    bool Start() {
+        std::lock_guard lock(Lock);
+        if (Withdrawn)
+            return false;
+        Started = true;
+        Changed.notify_all();
+        return true;
+    }
+
+    // Waits up to the time given for a receiver to start; one that started is waited for to the end.
+    // None when none started in time: the message is withdrawn and never delivered.
+    std::optional<LRESULT> WaitFor(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(Lock);
+        if (!Changed.wait_for(lock, timeout, [this] { return Done || Started; })) {
+            Withdrawn = true;
+            return std::nullopt;
+        }
+        Changed.wait(lock, [this] { return Done; });
+        return Result;
+    }
+
+    bool Started = false;
+    bool Withdrawn = false;
 };
 
 // A sent message on its way; a sender never waits for a task that was dropped unrun.
@@ -68,6 +94,14 @@ void ForgetSend(WindowEntry& entry, const SendState* send) {
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                                  [send](const std::shared_ptr<SendState>& s) { return s.get() == send; }),
                   pending.end());
+}
+
+void ForgetPendingSend(HWND window, const SendState* send) {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.Lock);
+    const auto it = table.Windows.find(window);
+    if (it != table.Windows.end())
+        ForgetSend(*it->second, send);
 }
 
 // Runs the window's receiver on the calling thread (its owner), outside the table's lock.
@@ -123,7 +157,9 @@ bool PostOwnedMessage(HWND window, Message msg) {
     });
 }
 
-LRESULT SendOwnedMessage(HWND window, Message msg) {
+// Sends the message; with a time-out, a message whose receiver has not started in time is withdrawn.
+std::optional<LRESULT> SendOwnedMessage(HWND window, Message msg,
+                                        std::optional<std::chrono::milliseconds> timeout = std::nullopt) {
     WindowTable& table = Table();
     auto state = std::make_shared<SendState>();
     {
@@ -142,6 +178,10 @@ LRESULT SendOwnedMessage(HWND window, Message msg) {
         auto task = std::make_shared<SendTask>(state, std::move(msg));
         const bool queued = entry.Loop->Post([window, task] {
             LRESULT result = 0;
+            if (!task->State->Start()) {
+                ForgetPendingSend(window, task->State.get());
+                return;
+            }
             if (Deliver(window, task->Msg, result, task->State.get()))
                 task->State->Finish(result);
         });
@@ -150,7 +190,9 @@ LRESULT SendOwnedMessage(HWND window, Message msg) {
             return 0;
         }
     }
-    return state->Wait();
+    if (!timeout)
+        return state->Wait();
+    return state->WaitFor(*timeout);
 }
 
 Message MakeMessage(UINT msg, WPARAM wParam, LPARAM lParam, std::unique_ptr<std::string> text = nullptr) {
@@ -277,10 +319,15 @@ bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::strin
 }
 
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return SendOwnedMessage(window, MakeMessage(msg, wParam, lParam));
+    return *SendOwnedMessage(window, MakeMessage(msg, wParam, lParam));
+}
+
+std::optional<LRESULT> SendMessageTimeout(HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+                                          std::chrono::milliseconds timeout) {
+    return SendOwnedMessage(window, MakeMessage(msg, wParam, lParam), timeout);
 }
 
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::string text) {
-    return SendOwnedMessage(window,
-                            MakeMessage(msg, wParam, lParam, std::make_unique<std::string>(std::move(text))));
+    return *SendOwnedMessage(
+        window, MakeMessage(msg, wParam, lParam, std::make_unique<std::string>(std::move(text))));
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -99,3 +100,8 @@ bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::strin
 // before its receiver ran.
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::string text);
+// As SendMessage, waiting at most the time given for the receiver to start; a receiver that has started is
+// waited for until it returns. None when it did not start in time: the message is then withdrawn and never
+// delivered. 0 as SendMessage for an unknown or closed window.
+std::optional<LRESULT> SendMessageTimeout(HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+                                          std::chrono::milliseconds timeout);

@@ -99,3 +99,9 @@ template <class Word, class Bits> void SetBits(Word& word, Bits bits, bool on) {
     else
         word.fetch_and(static_cast<Bits>(~bits));
 }
+
+// Clears bits of a shared bit word in one step and gives back those of them that were set: a bit another
+// thread sets between a test and a clear is either taken here or stays set, never lost.
+template <class Word, class Bits> Bits TakeBits(Word& word, Bits bits) {
+    return static_cast<Bits>(word.fetch_and(static_cast<Bits>(~bits)) & bits);
+}

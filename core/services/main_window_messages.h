@@ -24,6 +24,9 @@ inline constexpr UINT WM_LIFT_BREAK = WM_APP + 403;
 // A line request of another program of the same user, through the program's local socket: wParam the
 // requester's id, lParam command << 24 | line << 16 | b1 << 8 | b0. The result is the answer (BlockAnswer).
 inline constexpr UINT WM_BLOCK_REQUEST = WM_APP + 404;
+// wParam the requester's id, lParam 0: that requester went (disconnected or silent too long); the lines it
+// holds are given back.
+inline constexpr UINT WM_BLOCK_REQUESTER_GONE = WM_APP + 424;
 // wParam 0, lParam 0: one line of the phone program waits.
 inline constexpr UINT WM_IPTEL_EVENT = WM_APP + 405;
 // wParam value, lParam sub-command 0..4; the text of sub-command 1 travels as the message's text.

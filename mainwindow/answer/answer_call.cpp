@@ -12,7 +12,7 @@ namespace {
 
 // Clears the call bit; true when it was set.
 bool TakeCallBit(TGraphPoint& object, std::uint32_t bit) {
-    return (object.HandledState.fetch_and(~bit) & bit) != 0;
+    return TakeBits(object.HandledState, bit) != 0;
 }
 
 void JournalTalk(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& source, std::optional<int> channel) {

@@ -279,7 +279,7 @@ void TObjectPress::MenuCommand(MenuItem item) {
     using enum MenuItem;
     switch (item) {
     case pmAswer:
-        o.HandledState.fetch_and(~(StateBit::CarCall | StateBit::MachineRoomCall));
+        TakeBits(o.HandledState, StateBit::CarCall | StateBit::MachineRoomCall);
         ChooseTalkTarget(Host_.Answer(), object);
         break;
     case pmState:

@@ -36,6 +36,10 @@ std::optional<LRESULT> TMainMessages::Dispatch(Message& m) {
             answer = BlockRequestHandler(Low32(m.WParam), request);
         return answer.ToResult();
     }
+    case WM_BLOCK_REQUESTER_GONE:
+        if (BlockRequesterGone)
+            BlockRequesterGone(Low32(m.WParam));
+        return 0;
     case WM_IPTEL_EVENT:
         HandleIpTelEvent();
         return 0;

@@ -25,6 +25,8 @@ public:
 
     // The block request, answered by whoever serves the lines; without one every request fails.
     std::function<BlockAnswer(std::uint32_t requester, const BlockRequest& request)> BlockRequestHandler;
+    // A requester of block requests went; its lines are to be given back.
+    std::function<void(std::uint32_t requester)> BlockRequesterGone;
 
     const TStatusRotation& Rotation() const { return Rotation_; }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,15 @@ protected:
         Window = std::make_unique<TLiftMain>(services);
         Window->ShowMessage = [this](const QString& title, const QString& text) {
             Messages.push_back((title + ": " + text).toStdString());
+        };
+        // The close questions are answered "close" without a map save; each goes into Messages.
+        Window->AskYesNo = [this](const QString& title, const QString& text) {
+            Messages.push_back((title + "? " + text).toStdString());
+            return true;
+        };
+        Window->AskUnsavedMap = [this] {
+            Messages.push_back("unsaved map?");
+            return static_cast<int>(QMessageBox::Discard);
         };
         Window->FormCreate();
         Window->resize(900, 700);

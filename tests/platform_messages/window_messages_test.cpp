@@ -277,3 +277,43 @@ TEST(WindowMessages, UnregisterFromAnotherThreadWaitsForARunningReceiver) {
     closer.join();
     EXPECT_TRUE(finishedWhenClosed.load());
 }
+
+namespace {
+
+// A send with a time-out: answered in time, withdrawn when its receiver did not start, waited for to the
+// end when it started.
+TEST(WindowMessages, SendWithTimeoutIsAnsweredWithdrawnOrWaitedFor) {
+    MessageQueue queue;
+    TestWindow window(queue, 100);
+    // Answered in time.
+    auto answered = std::async(std::launch::async,
+                               [&] { return SendMessageTimeout(window.Handle, WM_TEST, 1, 0, kSafety); });
+    ASSERT_TRUE(PumpUntil(queue, [&] { return answered.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(answered.get(), std::optional<LRESULT>(101));
+
+    // Nobody pumps: the sender gives up, and the message never reaches the window afterwards.
+    EXPECT_EQ(
+        std::async(std::launch::async, [&] { return SendMessageTimeout(window.Handle, WM_TEST, 2, 0, 20ms); })
+            .get(),
+        std::nullopt);
+    queue.Pump();
+    EXPECT_EQ(window.Log.size(), 1u);
+
+    // A receiver that has started is waited for, however long it takes.
+    const HWND slow = RegisterWindow(
+        [](Message&) {
+            std::this_thread::sleep_for(700ms); // longer than the sender's time-out
+            return LRESULT{7};
+        },
+        queue);
+    auto waited =
+        std::async(std::launch::async, [&] { return SendMessageTimeout(slow, WM_TEST, 0, 0, 500ms); });
+    ASSERT_TRUE(WaitForPending(queue));
+    queue.Pump();
+    EXPECT_EQ(waited.get(), std::optional<LRESULT>(7));
+    UnregisterWindow(slow);
+    // A closed window answers 0 at once.
+    EXPECT_EQ(SendMessageTimeout(slow, WM_TEST, 0, 0, kSafety), std::optional<LRESULT>(0));
+}
+
+} // namespace
