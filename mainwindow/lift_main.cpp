@@ -15,7 +15,9 @@
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
+#include "mainwindow/links/map_links.h"
 #include "mainwindow/menu/map_mouse.h"
+#include "mainwindow/plugins/plugin_mouse.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
@@ -99,6 +101,8 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Lamps_ = new TChannelLampPanel(this);
     statusBar()->addPermanentWidget(Lamps_);
     Mouse_ = new TMapMouse(*this);
+    Links_ = new TMapLinks(*this);
+    PluginMouse_ = new TPluginMouse(*this);
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");

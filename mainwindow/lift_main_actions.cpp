@@ -82,6 +82,10 @@ void TLiftMainActions::SetMapModified() {
     W_.MapModified = true;
 }
 
+void TLiftMainActions::RepaintPluginObject(std::uint32_t object) {
+    W_.RepaintPluginObject(object);
+}
+
 bool TLiftMainActions::PostMainCommand(WPARAM argument, LPARAM code) {
     return W_.PostCommand(argument, code);
 }
@@ -121,6 +125,10 @@ void TLiftMainActions::SaveSettings() {
 bool TLiftMainActions::RefreshCountLabels() {
     // No map text counts objects yet.
     return false;
+}
+
+void TLiftMainActions::AnimatePluginObjects() {
+    W_.AnimatePluginObjects();
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {

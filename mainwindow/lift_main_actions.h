@@ -24,6 +24,7 @@ public:
     bool DeleteObject(const std::shared_ptr<TGraphPoint>& object) override;
     void StartVideoForObjects() override;
     void SetMapModified() override;
+    void RepaintPluginObject(std::uint32_t object) override;
 
     // ITimerActions.
     bool PostMainCommand(WPARAM argument, LPARAM code) override;
@@ -35,6 +36,7 @@ public:
     void ClearStatusMessage() override;
     void SaveSettings() override;
     bool RefreshCountLabels() override;
+    void AnimatePluginObjects() override;
 
     // IObjectRemovalHost.
     void ForgetObject(const std::shared_ptr<TGraphPoint>& object) override;

@@ -6,6 +6,7 @@
 #include "core/services/unavailable_service.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/links/map_links.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
 #include "ui/color_value.h"
@@ -169,6 +170,14 @@ void TMapMouse::ShowRelationLines() {
     delete Lines_;
     Lines_ = new TRelationLinesView(Main_.Canvas(), Press.LinkLineList);
     Lines_->show();
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    if (window == ObjectWindow::LinkEditor) {
+        Main_.Links().pmMapLinkClick(object);
+        return;
+    }
+    IObjectPressHost::OpenWindow(window, object, argument);
 }
 
 bool TMapMouse::eventFilter(QObject* watched, QEvent* event) {
