@@ -75,9 +75,8 @@ bool TPluginMouse::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modif
         MenuPlugin = id;
         PopupMenuPlugin->popup(Main_.Canvas()->mapToGlobal(QPoint(x, y)));
     } else {
+        // The plug-in asks for its repaint through the 100-ms animation.
         PlugObjMouseClick(object, x, y);
-        if (TPluginObjectView* view = Main_.PluginView(id))
-            view->update();
     }
     return true;
 }
