@@ -11,6 +11,22 @@ bool Is(const std::shared_ptr<TGraphPoint>& p, std::uint8_t kind) {
     return p && p->IsType(kind);
 }
 
+// The two objects as one of kind a and one of kind b, in either order; false for any other pair.
+bool Arrange(const std::shared_ptr<TGraphPoint>& x, const std::shared_ptr<TGraphPoint>& y, std::uint8_t a,
+             std::uint8_t b, std::shared_ptr<TGraphPoint>& first, std::shared_ptr<TGraphPoint>& second) {
+    if (Is(x, a) && Is(y, b)) {
+        first = x;
+        second = y;
+        return true;
+    }
+    if (Is(x, b) && Is(y, a)) {
+        first = y;
+        second = x;
+        return true;
+    }
+    return false;
+}
+
 // The object takes the name and finds its block again by it.
 void TakeName(ILinkToolHost& host, TGraphPoint& object, const std::string& name) {
     object.SetName(name);
@@ -26,15 +42,8 @@ void Linked(ILinkToolHost& host) {
 LinkToolResult CallLoopLink(ILinkToolHost& host, const std::shared_ptr<TGraphPoint>& source,
                             const std::shared_ptr<TGraphPoint>& target) {
     std::shared_ptr<TGraphPoint> block, sensor;
-    if (Is(source, KindLiftBlock) && Is(target, KindSecurityLoop)) {
-        block = source;
-        sensor = target;
-    } else if (Is(source, KindSecurityLoop) && Is(target, KindLiftBlock)) {
-        block = target;
-        sensor = source;
-    } else {
+    if (!Arrange(source, target, KindLiftBlock, KindSecurityLoop, block, sensor))
         return LinkToolResult::Nothing;
-    }
     block->CallShleif = static_cast<std::uint8_t>(sensor->KindArea.OhranaNum + 1);
     TakeName(host, *sensor, block->GetName());
     Linked(host);
@@ -111,15 +120,8 @@ LinkToolResult CompleteLink(ILinkToolHost& host, const std::shared_ptr<TGraphPoi
     }
     if (!targetPolled) {
         std::shared_ptr<TGraphPoint> reader, sensor;
-        if (Is(source, KindKeyReader) && Is(target, KindSecurityLoop)) {
-            reader = source;
-            sensor = target;
-        } else if (Is(source, KindSecurityLoop) && Is(target, KindKeyReader)) {
-            reader = target;
-            sensor = source;
-        } else {
+        if (!Arrange(source, target, KindKeyReader, KindSecurityLoop, reader, sensor))
             return LinkToolResult::Nothing;
-        }
         reader->KindArea.TMOhr = sensor->KindArea.OhranaNum.load();
         reader->SetValueTemplate(sensor->GetName());
         Linked(host);
