@@ -9,6 +9,8 @@
 TMapLink::TMapLink(QWidget* owner) : QWidget(owner) {
     setFont(QFont("Tahoma", 8));
     setAttribute(Qt::WA_NoSystemBackground);
+    // Hovering selects the link under the cursor.
+    setMouseTracking(true);
 }
 
 TLinkSize TMapLink::MeasureText(std::string_view text) const {

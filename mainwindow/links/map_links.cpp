@@ -55,6 +55,8 @@ TMapLinks::TMapLinks(TLiftMain& main) : QObject(&main), Main_(main) {
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     main.Canvas()->installEventFilter(this);
     main.installEventFilter(this);
+    // Movement over the map without a button takes a link's selection away.
+    main.Canvas()->setMouseTracking(true);
 }
 
 TMapLinks::~TMapLinks() {

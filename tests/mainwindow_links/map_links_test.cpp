@@ -130,6 +130,14 @@ TEST_F(MapLinksTest, LinksViewShowsEveryRelatedObjectWithItsNumberAndClashes) {
     const QPoint inBox = link.mapTo(Window.get(), boxCorner + QPoint(2, 2));
     EXPECT_EQ(shot.pixelColor(inBox), QColor(255, 0, 0));
 
+    // Hovering a link's box selects it, movement over the map itself unselects it.
+    Mouse(&link, QEvent::MouseMove, Local(link, link.GetTextPoint()) + QPoint(2, 2), Qt::NoButton);
+    EXPECT_TRUE(link.GetSelected());
+    EXPECT_EQ(Links().MapLinks.Selected(), Links().MapLinks.IndexOf(&link));
+    SaveArtifact(Grab(), "map_link_selected.png");
+    Mouse(Window->Canvas(), QEvent::MouseMove, QPoint(760, 560), Qt::NoButton);
+    EXPECT_FALSE(link.GetSelected());
+
     // Esc takes the view away; a page change too.
     Key(QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_EQ(Links().MapLinks.Count(), 0);
@@ -151,6 +159,22 @@ TEST_F(MapLinksTest, ObjectWithoutRelatedObjectsGetsADanglingLink) {
 
     // A loop whose name no polled object has shows nothing.
     Links().pmMapLinkClick(Find("Один", KindSecurityLoop));
+    EXPECT_EQ(Links().MapLinks.Count(), 0);
+}
+
+TEST_F(MapLinksTest, KeyCShowsTheLinksAndARightPressOnTheEmptyMapTakesThemAway) {
+    StartWithBothPages();
+    auto loop = Find("Дом 5", KindSecurityLoop, 1);
+    Key(QEvent::KeyPress, Qt::Key_C);
+    Mouse(Window->Canvas(), QEvent::MouseButtonPress, Where(*loop));
+    Mouse(Window->Canvas(), QEvent::MouseButtonRelease, Where(*loop));
+    Key(QEvent::KeyRelease, Qt::Key_C);
+    EXPECT_EQ(Links().MapLinks.Count(), 5);
+    // A right press on an object keeps them; on the empty map it takes them away.
+    Mouse(Window->Canvas(), QEvent::MouseButtonPress, Where(*loop), Qt::RightButton);
+    Window->Mouse().PopupMenu1->hide();
+    EXPECT_EQ(Links().MapLinks.Count(), 5);
+    Mouse(Window->Canvas(), QEvent::MouseButtonPress, QPoint(760, 560), Qt::RightButton);
     EXPECT_EQ(Links().MapLinks.Count(), 0);
 }
 
