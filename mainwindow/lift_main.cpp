@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -554,7 +555,12 @@ std::unique_ptr<TPluginObject> TLiftMain::CreatePluginObject(int plugin, std::in
         for (const auto& object : PluginObjectList_)
             taken.push_back(object->GetProgName());
     }
-    return ::CreatePluginObject(*p, Handle(), x, y, page, taken);
+    try {
+        return ::CreatePluginObject(*p, Handle(), x, y, page, taken);
+    } catch (const std::bad_alloc&) {
+        // A size the memory cannot hold: no object.
+        return nullptr;
+    }
 }
 
 void TLiftMain::AddPluginObject(std::unique_ptr<TPluginObject> object) {
