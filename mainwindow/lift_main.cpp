@@ -22,6 +22,7 @@
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/object_pictures.h"
+#include "mainwindow/objects/object_menu_items.h"
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
 #include "mainwindow/video_start.h"
@@ -121,6 +122,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
         for (QAction* action : pageActions)
             action->setEnabled(editable);
     });
+    AddObjectCommandItems(*this, *setup);
     QAction* exit = menuBar()->addAction("&Выход");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* help = new QAction(this);
@@ -419,9 +421,14 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
 }
 
 bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {
+    const MAPINFO* info = GetMapPage(page);
+    const std::string previous = info ? info->FileName : std::string();
     const bool saved = SaveMap(*this, MakeProgramPath(fileName), page);
-    if (!saved)
+    if (!saved) {
+        // A page names only a file it was written to.
+        SetPageFileName(page, previous);
         Log("Map page could not be saved: " + fileName);
+    }
     return saved;
 }
 
@@ -614,6 +621,7 @@ std::size_t TLiftMain::PluginObjectCount() const {
 
 void TLiftMain::LayoutChannelLampPanel() {
     Lamps_->Layout(Services_.Polling->LineCount(), ShowCmvLeds.load());
+    FormResize();
     statusBar()->update();
 }
 

@@ -23,6 +23,7 @@
 class QAction;
 class QDialog;
 class QWheelEvent;
+class QResizeEvent;
 class QLabel;
 class QMenu;
 class TMainWindowServices;
@@ -132,6 +133,9 @@ public:
 
     // Status-bar lamps.
     void LayoutChannelLampPanel() override;
+    // The status panels shared out along the window's width, the page buttons laid out again, the page
+    // background marked for reloading (objects/lift_main_resize.cpp).
+    void FormResize();
     void DrawChannelLamp(int channel, const QColor& colour);
 
     // Video of objects with cameras.
@@ -218,6 +222,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     LRESULT Receive(Message& message);

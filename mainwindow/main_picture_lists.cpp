@@ -1,6 +1,10 @@
 #include "mainwindow/main_picture_lists.h"
 
+#include "mainwindow/object_pictures.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +37,22 @@ QImage StatePicture(int n) {
 }
 
 } // namespace
+
+TMainPictureLists::TMainPictureLists() {
+    SetBuiltInPictures(this);
+}
+
+TMainPictureLists::~TMainPictureLists() {
+    if (&BuiltInPictures() == this)
+        SetBuiltInPictures(nullptr);
+}
+
+const PixmapImageList* TMainPictureLists::KindPictureList(int kind, int count) {
+    if (kind < 0 || kind > 23)
+        return nullptr;
+    const TKindPictures pictures = KindPictures(kind, 0);
+    return &Get(pictures.List, std::max(count, pictures.Count));
+}
 
 const PixmapImageList& TMainPictureLists::Get(const std::string& name, int count) {
     std::unique_ptr<PixmapImageList>& list = Lists_[name];

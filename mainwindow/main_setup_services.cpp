@@ -7,6 +7,7 @@
 #include "journal/database/alarm_db_thread.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
+#include "mainwindow/objects/lift_main_audio_records.h"
 #include "ui/color_value.h"
 #include "ui/font_settings.h"
 
@@ -107,6 +108,10 @@ void TMainSetupAudio::ShowCompressionDialog(void* owner) {
 
 // --- neighbours
 
+void TMainSetupNeighbours::ShowAudioRecords() {
+    mAudioRecClick(Window_);
+}
+
 int TMainSetupNeighbours::DatabaseWriterState() {
     return AlarmDbThreadState();
 }
@@ -155,7 +160,7 @@ void TMainSetupWindow::Repaint() {
 
 TMainWindowServices::TMainWindowServices(TLiftMain& window, const TStartupServices& services,
                                          std::function<void()> afterLines)
-    : Restarts(services, &window, std::move(afterLines)), Window(window) {
+    : Restarts(services, &window, std::move(afterLines)), Neighbours(window), Window(window) {
     SetSetupAudio(&Audio);
     SetSetupNeighbours(&Neighbours);
     SetSetupMainWindow(&Window);

@@ -82,9 +82,11 @@ private:
 // the stand-in.
 class TMainSetupNeighbours final : public ISetupNeighbours {
 public:
+    explicit TMainSetupNeighbours(TLiftMain& window) : Window_(window) {}
     void ShowProgramWindow() override { Rest().ShowProgramWindow(); }
     void ShowHintStyleDialog(void* owner) override { Rest().ShowHintStyleDialog(owner); }
-    void ShowAudioRecords() override { Rest().ShowAudioRecords(); }
+    // The main window's "&Аудиозаписи...".
+    void ShowAudioRecords() override;
     void ShowMotorTypes(void* owner) override { Rest().ShowMotorTypes(owner); }
     void ShowCallLoops(void* owner) override { Rest().ShowCallLoops(owner); }
     void ShowCheckFileView() override { Rest().ShowCheckFileView(); }
@@ -100,6 +102,7 @@ public:
 
 private:
     static ISetupNeighbours& Rest() { return SetupNeighboursStandIn(); }
+    TLiftMain& Window_;
 };
 
 // The main window as the settings dialog changes it: the object pointer's colour, the main font.

@@ -1,10 +1,9 @@
 #include "ui/picture_list.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "core/pictures/picture_set_file.h"
 #include "core/text/translit.h"
 #include "platform/codec.h"
-#include "platform/program_path.h"
-#include "ui/picture_list_file.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +11,7 @@ namespace {
 
 bool IsFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -77,8 +76,9 @@ const PixmapImageList* NEWIMAGES::Find(std::string_view fileName) const {
 }
 
 const PixmapImageList* NEWIMAGES::Load(int count, const std::string& fileName, bool exact) {
-    const std::string path = MakeProgramPath(fileName);
-    if (fileName.empty() || !IsFile(path))
+    // Names that leave the program folder are refused like missing files.
+    const std::string path = PictureFilePath(fileName);
+    if (!IsFile(path))
         return nullptr;
     if (const PixmapImageList* cached = Find(fileName))
         return cached;
@@ -93,7 +93,7 @@ const PixmapImageList* NEWIMAGES::Load(int count, const std::string& fileName, b
         const std::string key = PictureKey(n);
         if (!ini.ValueExists(PictureListSection, key))
             break;
-        const std::string picturePath = MakeProgramPath(ini.ReadString(PictureListSection, key, ""));
+        const std::string picturePath = PictureFilePath(ini.ReadString(PictureListSection, key, ""));
         if (!IsFile(picturePath))
             break;
         const QImage picture(QString::fromStdString(picturePath));

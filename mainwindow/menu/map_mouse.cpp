@@ -9,6 +9,7 @@
 #include "mainwindow/links/map_links.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
+#include "mainwindow/objects/lift_main_objects.h"
 #include "ui/color_value.h"
 #include "ui/dialogs/form_sh_num.h"
 
@@ -173,6 +174,8 @@ void TMapMouse::ShowRelationLines() {
 }
 
 void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    if (OpenObjectCommand(Main_, window, object))
+        return;
     if (window == ObjectWindow::LinkEditor) {
         Main_.Links().pmMapLinkClick(object);
         return;

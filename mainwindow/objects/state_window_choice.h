@@ -18,6 +18,7 @@ enum class StateWindow {
     Ynt,   // TFormYntState
     Lcz,   // TFormLczState
 };
+inline constexpr int StateWindowCount = static_cast<int>(StateWindow::Lcz) + 1;
 
 enum class StateWindowInstances {
     One,       // held once; shown again when it exists

@@ -4,7 +4,7 @@
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/map_canvas.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
-#include "ui/picture_list_file.h"
+#include "core/pictures/picture_set_file.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -1,8 +1,8 @@
 #include "ui/picture_list.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "core/pictures/picture_set_file.h"
 #include "tests/support/temp_folder.h"
-#include "ui/picture_list_file.h"
 
 #include <QImage>
 
@@ -246,4 +246,23 @@ TEST(PictureList, ComponentName) {
         SCOPED_TRACE(c.File);
         EXPECT_EQ(ImageListComponentName(c.File), c.Name);
     }
+}
+
+TEST(PictureList, NamesThatLeaveTheProgramFolderAreRefused) {
+    TempFolder folder;
+    WriteBitmaps(folder, 2);
+    folder.Write("inside/set.iml", "[PictureList]\r\nImage0=Bmp\\p0.bmp\r\nImage1=..\\Bmp\\p1.bmp\r\n");
+    folder.Write("inside/far.iml",
+                 "[PictureList]\r\nImage0=" + folder.File("Bmp/p0.bmp") + "\r\nImage1=/etc/hostname\r\n");
+    NEWIMAGES cache;
+    // The set itself: a relative name with "..", or a full path elsewhere.
+    EXPECT_EQ(cache.Load(1, "inside/../inside/set.iml", false), nullptr);
+    EXPECT_EQ(cache.Load(1, "/etc/hostname", false), nullptr);
+    // Its pictures end at the first one outside.
+    const PixmapImageList* set = cache.Load(1, "inside\\set.iml", false);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Count(), 1);
+    const PixmapImageList* far = cache.Load(1, folder.File("inside/far.iml"), false);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->Count(), 1);
 }
