@@ -13,6 +13,7 @@
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
+#include "mainwindow/links/map_links.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_editor.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/objects/object_menu_items.h"
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
+#include "mainwindow/plugins/plugin_mouse.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -100,6 +103,8 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Lamps_ = new TChannelLampPanel(this);
     statusBar()->addPermanentWidget(Lamps_);
     Mouse_ = new TMapMouse(*this);
+    Links_ = new TMapLinks(*this);
+    PluginMouse_ = new TPluginMouse(*this);
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
@@ -564,7 +569,12 @@ std::unique_ptr<TPluginObject> TLiftMain::CreatePluginObject(int plugin, std::in
         for (const auto& object : PluginObjectList_)
             taken.push_back(object->GetProgName());
     }
-    return ::CreatePluginObject(*p, Handle(), x, y, page, taken);
+    try {
+        return ::CreatePluginObject(*p, Handle(), x, y, page, taken);
+    } catch (const std::bad_alloc&) {
+        // A size the memory cannot hold: no object.
+        return nullptr;
+    }
 }
 
 void TLiftMain::AddPluginObject(std::unique_ptr<TPluginObject> object) {

@@ -32,7 +32,10 @@ class TFastIniFile;
 class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
+class TMapLabel;
+class TMapLinks;
 class TMapMouse;
+class TPluginMouse;
 class TPluginObjectView;
 class TText;
 struct TLiftMainRunTime;
@@ -113,6 +116,27 @@ public:
     std::size_t GraphCount() const;
     std::size_t MapTextCount() const;
     std::size_t PluginObjectCount() const;
+
+    // Links between objects on the map (links/).
+    TMapLinks& Links() { return *Links_; }
+    // The label of the first map text of any page whose bounds hold the point; null when none.
+    TMapLabel* TextAtPointAnyPage(int x, int y) const;
+
+    // Plug-in objects by their numbers (plugins/lift_main_plugins.cpp); GUI thread, where alone objects
+    // are removed. A number that names no object (0, or a removed one) finds nothing.
+    TPluginMouse& PluginMouse() { return *PluginMouse_; }
+    // The first plug-in object of the current page under the point, 0 for none.
+    std::uint32_t PluginObjectAt(int x, int y) const;
+    TPluginObject* FindPluginObject(std::uint32_t id) const;
+    // Runs visit under the list's lock; false when the number names none.
+    bool WithPluginObject(std::uint32_t id, const std::function<void(TPluginObject&)>& visit);
+    TPluginObjectView* PluginView(std::uint32_t id) const;
+    // Takes the object off the map, tells its plug-in and frees it; false when there is none.
+    bool RemovePluginObject(std::uint32_t id);
+    // Repaints the object when it lies on the current page.
+    void RepaintPluginObject(std::uint32_t id);
+    // The 100-ms repaint of animated plug-in objects of the current page that ask for it.
+    void AnimatePluginObjects();
 
     // Status-bar lamps.
     void LayoutChannelLampPanel() override;
@@ -257,4 +281,6 @@ private:
     std::unique_ptr<TLiftMainRunTime> Run_;
     std::unique_ptr<TLiftMainEvents> Events_;
     TMapMouse* Mouse_ = nullptr;
+    TMapLinks* Links_ = nullptr;
+    TPluginMouse* PluginMouse_ = nullptr;
 };

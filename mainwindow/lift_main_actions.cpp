@@ -83,6 +83,10 @@ void TLiftMainActions::SetMapModified() {
     W_.MapModified = true;
 }
 
+void TLiftMainActions::RepaintPluginObject(std::uint32_t object) {
+    W_.RepaintPluginObject(object);
+}
+
 bool TLiftMainActions::PostMainCommand(WPARAM argument, LPARAM code) {
     return W_.PostCommand(argument, code);
 }
@@ -126,6 +130,10 @@ bool TLiftMainActions::RefreshCountLabels() {
 
 void TLiftMainActions::EnableMenus() {
     W_.EnableMenuItems();
+}
+
+void TLiftMainActions::AnimatePluginObjects() {
+    W_.AnimatePluginObjects();
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {

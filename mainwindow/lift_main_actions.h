@@ -24,6 +24,7 @@ public:
     bool DeleteObject(const std::shared_ptr<TGraphPoint>& object) override;
     void StartVideoForObjects() override;
     void SetMapModified() override;
+    void RepaintPluginObject(std::uint32_t object) override;
 
     // ITimerActions.
     bool PostMainCommand(WPARAM argument, LPARAM code) override;
@@ -36,6 +37,7 @@ public:
     void SaveSettings() override;
     bool RefreshCountLabels() override;
     void EnableMenus() override;
+    void AnimatePluginObjects() override;
 
     // IObjectRemovalHost.
     void ForgetObject(const std::shared_ptr<TGraphPoint>& object) override;

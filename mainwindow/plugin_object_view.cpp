@@ -8,6 +8,7 @@
 TPluginObjectView::TPluginObjectView(TPluginObject& object, QWidget* canvas)
     : QWidget(canvas), Object_(object) {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     Place();
 }
 
@@ -17,6 +18,7 @@ void TPluginObjectView::Place() {
 }
 
 void TPluginObjectView::paintEvent(QPaintEvent*) {
+    ++Paints_;
     TPluginCanvas canvas;
     PlugObjPaint(&Object_, canvas);
     if (canvas.Empty())

@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,6 +26,11 @@ void SetFieldText(char* field, std::size_t size, std::string_view text, std::siz
     std::memcpy(field, cut.data(), count);
 }
 
+std::uint32_t NextObjectId() {
+    static std::atomic<std::uint32_t> last{0};
+    return ++last;
+}
+
 bool SameProgName(std::string_view a, std::string_view b) {
     return Utf8ToUpper(a) == Utf8ToUpper(b);
 }
@@ -32,7 +38,7 @@ bool SameProgName(std::string_view a, std::string_view b) {
 } // namespace
 
 TPluginObject::TPluginObject(AVPLUGIN* plugin, std::size_t size)
-    : Plugin_(plugin), Size_(std::max(size, sizeof(PLUGINOBJECT))),
+    : Id(NextObjectId()), Plugin_(plugin), Size_(std::max(size, sizeof(PLUGINOBJECT))),
       Object_(static_cast<PLUGINOBJECT*>(std::calloc(1, Size_))) {
     if (!Object_)
         throw std::bad_alloc();

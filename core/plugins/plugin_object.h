@@ -28,6 +28,9 @@ public:
     TPluginObject(const TPluginObject&) = delete;
     TPluginObject& operator=(const TPluginObject&) = delete;
 
+    // Run-unique number of the object; never reused in a run. Messages name the object by it.
+    const std::uint32_t Id;
+
     AVPLUGIN* Plugin() const { return Plugin_; }
     PLUGINOBJECT* Object() { return Object_; }
     const PLUGINOBJECT* Object() const { return Object_; }

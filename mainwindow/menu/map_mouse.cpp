@@ -6,6 +6,7 @@
 #include "core/services/unavailable_service.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/links/map_links.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
 #include "mainwindow/objects/lift_main_objects.h"
@@ -175,6 +176,10 @@ void TMapMouse::ShowRelationLines() {
 void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
     if (OpenObjectCommand(Main_, window, object))
         return;
+    if (window == ObjectWindow::LinkEditor) {
+        Main_.Links().pmMapLinkClick(object);
+        return;
+    }
     IObjectPressHost::OpenWindow(window, object, argument);
 }
 

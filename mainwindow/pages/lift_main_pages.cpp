@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/links/map_links.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
@@ -68,6 +69,8 @@ void TLiftMain::SelectMapPage(std::int32_t page) {
          !Canvas_->Background().isNull()))
         return;
     CurrentPageIndex_ = page;
+    if (Links_)
+        Links_->ClearMapLinks();
     ShowCurrentPage();
 }
 
