@@ -56,35 +56,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Grid cells: the header column white with black text; selected rows blue; data cells the row's colour.
-class TJournalCellDelegate : public QStyledItemDelegate {
-public:
-    TJournalCellDelegate(TListGrid* grid, bool blackTextOnEnded)
-        : QStyledItemDelegate(grid), Grid_(grid), BlackTextOnEnded_(blackTextOnEnded) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        std::int32_t value = White;
-        const bool hasColour = Grid_->RowColor(index.row(), value);
-        const bool red = hasColour && value == Red;
-        QColor background = Qt::white, text = Qt::black;
-        if (option.state & QStyle::State_Selected) {
-            background = QColor(0, 0, 255);
-            text = red ? QColor(255, 0, 0) : QColor(Qt::white);
-        } else if (index.column() > 0 && hasColour) {
-            background = ColorValueToQColor(value);
-            text = BlackTextOnEnded_ && !red ? QColor(Qt::black) : QColor(Qt::white);
-        }
-        painter->save();
-        painter->setFont(option.font);
-        DrawAlarmCell(*painter, index.column(), option.rect, background, text, index.data().toString());
-        painter->restore();
-    }
-
-private:
-    TListGrid* Grid_;
-    bool BlackTextOnEnded_;
-};
-
 } // namespace
 
 const TAlarmJournalParams& LiftAlarmJournalParams() {
@@ -205,7 +176,8 @@ TFormAlarmJournal::TFormAlarmJournal(QWidget* owner, const TAlarmJournalParams& 
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setStyleSheet("QTableWidget { background: rgb(128, 128, 128); }");
-    StringGrid1->setItemDelegate(new TJournalCellDelegate(StringGrid1, Params.BlackTextOnEnded));
+    StringGrid1->setItemDelegate(new TJournalCellDelegate(
+        StringGrid1, Params.BlackTextOnEnded ? TJournalText::WhiteOnRed : TJournalText::White));
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->installEventFilter(this);
     PageControl1->addTab(StringGrid1, "Журнал");
