@@ -10,15 +10,16 @@
 #include "core/services/main_window_services.h"
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
+#include "journal/windows/form_ohr_alarm.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
-#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
+#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/object_pictures.h"
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
@@ -167,6 +168,8 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
         SaveFormPlacement(*MainSettingsFile, "Window", this);
         Life_.SaveSettingsOnClose();
     }
+    if (FOhrAlarm)
+        FOhrAlarm->close();
     event->accept();
 }
 

@@ -24,6 +24,9 @@ public:
     bool DeleteObject(const std::shared_ptr<TGraphPoint>& object) override;
     void StartVideoForObjects() override;
     void SetMapModified() override;
+    void ShowLastAlarms(const std::shared_ptr<TGraphPoint>& object) override;
+    void ShowSecurityJournal() override;
+    void ShowSecurityAlarms() override;
 
     // ITimerActions.
     bool PostMainCommand(WPARAM argument, LPARAM code) override;

@@ -1,10 +1,10 @@
 #include "journal/intervals/alarm_journal_view.h"
 
 #include "core/ini/fast_ini_file.h"
-#include "journal/intervals/duration.h"
 #include "core/record/device_kinds.h"
 #include "core/record/point_bits.h"
 #include "core/record/point_list.h"
+#include "journal/intervals/duration.h"
 #include "journal/point_access.h"
 
 #include <cmath>

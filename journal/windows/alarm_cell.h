@@ -26,9 +26,9 @@ private:
 
 // Text colour of the alarm journal grids' non-selected data cells.
 enum class TJournalText {
-    White,       // lift alarms
-    WhiteOnRed,  // security trips: white on an active trip, black on an ended one
-    Black,       // trips from the journal
+    White,      // lift alarms
+    WhiteOnRed, // security trips: white on an active trip, black on an ended one
+    Black,      // trips from the journal
 };
 
 // Grid cells of the alarm journal windows: the number column and the header white with black text;

@@ -71,7 +71,8 @@ public:
             background = QColor(255, 0, 0);
             text = Qt::white;
         } else {
-            background = ColorValueToQColor(static_cast<std::int32_t>(TripCountColor(row ? row->TripCount : 0)));
+            background =
+                ColorValueToQColor(static_cast<std::int32_t>(TripCountColor(row ? row->TripCount : 0)));
         }
         painter->save();
         painter->setFont(option.font);

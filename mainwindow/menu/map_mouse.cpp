@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/services/main_window_messages.h"
 #include "core/services/unavailable_service.h"
+#include "journal/windows/alarm_window_openers.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
@@ -163,6 +164,16 @@ void TMapMouse::PlayKeyClick() {
 void TMapMouse::PostMainCommand(const std::shared_ptr<TGraphPoint>& object, int code) {
     if (object)
         Main_.PostCommand(ObjectParam(*object), code);
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    switch (window) {
+    case ObjectWindow::Alarms:
+        ShowObjectAlarms(&Main_, object);
+        return;
+    default:
+        IObjectPressHost::OpenWindow(window, object, argument);
+    }
 }
 
 void TMapMouse::ShowRelationLines() {
