@@ -73,6 +73,7 @@ TFormLogOhrAlarms::TFormLogOhrAlarms(QWidget* owner) : QWidget(owner, Qt::Window
     StringGrid1->setStyleSheet("QTableWidget { background: rgb(128, 128, 128); }");
     StringGrid1->setItemDelegate(new TJournalCellDelegate(StringGrid1, TJournalText::Black));
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->viewport()->installEventFilter(this);
     PageControl1->addTab(StringGrid1, "Журнал");
     ScrollBox = new QScrollArea;
     ScrollBox->setWidgetResizable(false);
@@ -145,7 +146,7 @@ TFormLogOhrAlarms::TFormLogOhrAlarms(QWidget* owner) : QWidget(owner, Qt::Window
     PopupAtMouse = [](QMenu* menu) { menu->popup(QCursor::pos()); };
     GridDialogs = StandardGridDialogs();
 
-    resize(784, 402 + 60);
+    resize(784, 402);
     LoadFormPosition(this);
     LoadFont(StringGrid1, Section, 9);
     if (MainSettingsFile) {
@@ -389,6 +390,12 @@ void TFormLogOhrAlarms::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ColumnWidths();
     PlaceStrips();
+}
+
+bool TFormLogOhrAlarms::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize)
+        ColumnWidths();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormLogOhrAlarms::showEvent(QShowEvent* event) {

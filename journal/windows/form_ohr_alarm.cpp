@@ -304,7 +304,9 @@ void TFOhrAlarm::resizeEvent(QResizeEvent* event) {
 
 bool TFOhrAlarm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == StringGrid1->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::Resize) {
+            ColumnWidths();
+        } else if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             HoverCell.Column = StringGrid1->columnAt(at.x());
             HoverCell.Row = StringGrid1->rowAt(at.y());
