@@ -36,9 +36,7 @@ QPointer<TFormLogOhrAlarms> FormLogOhrAlarms;
 namespace {
 
 constexpr const char* Section = "FormLogOhrAlarms";
-constexpr std::int32_t Red = 0x0000FF;
 constexpr std::int32_t PaleRed = 0xDFDFFF;
-constexpr std::int32_t White = 0xFFFFFF;
 constexpr int InactiveLimit = 180;
 // Journal records read between two turns of the message loop while the register is rebuilt.
 constexpr int RecordsPerServe = 256;
@@ -59,41 +57,13 @@ TFormLogOhrAlarms::TFormLogOhrAlarms(QWidget* owner) : QWidget(owner, Qt::Window
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PageControl1 = new QTabWidget(this);
-    StringGrid1 = new TListGrid;
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setColumnCount(6);
-    StringGrid1->setHorizontalHeaderLabels(
-        {"№", "Название", "Начало", "Окончание", "Описание", "Длительность"});
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setStyleSheet("QTableWidget { background: rgb(128, 128, 128); }");
-    StringGrid1->setItemDelegate(new TJournalCellDelegate(StringGrid1, TJournalText::Black));
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Parts_.Make(this, layout, TJournalText::Black);
+    PageControl1 = Parts_.PageControl1;
+    StringGrid1 = Parts_.StringGrid1;
+    ScrollBox = Parts_.ScrollBox;
+    LabelAll = Parts_.LabelAll;
+    StatusBar1 = Parts_.StatusBar1;
     StringGrid1->viewport()->installEventFilter(this);
-    PageControl1->addTab(StringGrid1, "Журнал");
-    ScrollBox = new QScrollArea;
-    ScrollBox->setWidgetResizable(false);
-    StripArea_ = new QWidget;
-    ScrollBox->setWidget(StripArea_);
-    ScrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    LabelAll = new QLabel("Итого:", StripArea_);
-    LabelAll->setAlignment(Qt::AlignCenter);
-    LabelAll->setStyleSheet("QLabel { color: white; }");
-    LabelAll->resize(200, 20);
-    PageControl1->addTab(ScrollBox, "График");
-    layout->addWidget(PageControl1, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        Panels_[i] = new QLabel(StatusBar1);
-        Panels_[i]->setMinimumWidth(i == 0 ? 300 : 50);
-        StatusBar1->addWidget(Panels_[i], i == 0 ? 0 : 1);
-    }
-    layout->addWidget(StatusBar1);
 
     PopupMenu1 = new QMenu(this);
     pmPrint = PopupMenu1->addAction("Печать", this, [this] {
@@ -156,9 +126,7 @@ TFormLogOhrAlarms::TFormLogOhrAlarms(QWidget* owner) : QWidget(owner, Qt::Window
     pmGradient->setChecked(AlarmsGradient.load());
     UpdateRowHeight();
     CreateDayStrips();
-    StringGrid1->setRowCount(1);
-    StringGrid1->SetCell(0, 0, "1");
-    StringGrid1->SetRowColor(0, White);
+    Parts_.ClearRows();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -220,62 +188,30 @@ void TFormLogOhrAlarms::LoadGridColumns() {
 }
 
 void TFormLogOhrAlarms::CreateDayStrips() {
+    Parts_.MakeDayStrips(Strips, DayCount, [this](TTimelineStrip* s) { StripRightClick(s); });
     for (TFrameInfo* strip : Strips)
-        delete strip;
-    Strips.clear();
-    for (int i = 0; i < DayCount; ++i) {
-        auto* strip = new TFrameInfo(StripArea_);
-        strip->SetDay(Now() - i);
         strip->Register = &TripRegister;
-        strip->OnRightClick = [this](TTimelineStrip* s) { StripRightClick(s); };
-        strip->show();
-        Strips.push_back(strip);
-    }
-    PlaceStrips();
 }
 
 void TFormLogOhrAlarms::PlaceStrips() {
-    const int areaWidth = ScrollBox->isVisible() ? ScrollBox->viewport()->width()
-                                                 : width() - 2 * ScrollBox->frameWidth() -
-                                                       ScrollBox->verticalScrollBar()->sizeHint().width();
-    for (std::size_t i = 0; i < Strips.size(); ++i)
-        Strips[i]->PlaceInRow(static_cast<int>(i), areaWidth);
-    const int bottom = static_cast<int>(Strips.size()) * TTimelineStrip::StripHeight + 12;
-    StripArea_->resize(areaWidth, bottom + LabelAll->height() + 8);
-    LabelAll->move(areaWidth - 8 - LabelAll->width(), bottom);
+    Parts_.PlaceStrips(Strips);
 }
 
 void TFormLogOhrAlarms::SetTotal(long long seconds) {
-    const QString text =
-        Q("Итого: " + FormatDurationText(seconds > INT32_MAX ? INT32_MAX : static_cast<int>(seconds)));
-    Panels_[1]->setText(text);
-    LabelAll->setText(text);
+    Parts_.SetTotal(seconds);
 }
 
 void TFormLogOhrAlarms::Fill() {
     const int remembered = SelectedRow();
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(1);
-    StringGrid1->SetCell(0, 0, "1");
-    StringGrid1->SetRowColor(0, White);
+    Parts_.ClearRows();
     Rows_.clear();
     for (int i = 0; i < TripRegister.Count(); ++i) {
         const ALARM& alarm = *TripRegister.Get(i);
-        const int r = i + 1;
-        if (StringGrid1->rowCount() < r)
-            StringGrid1->setRowCount(r);
-        StringGrid1->SetCell(i, 0, std::to_string(r));
-        StringGrid1->SetCell(i, 1, alarm.GetName());
-        StringGrid1->SetCell(i, 2, FormatAlarmTime(alarm.Start));
-        StringGrid1->SetCell(i, 3, alarm.IsActive() ? std::string() : FormatAlarmTime(alarm.End));
-        StringGrid1->SetCell(i, 4, alarm.Text);
-        StringGrid1->SetCell(i, 5,
-                             alarm.IsActive() ? std::string() : FormatDurationText(alarm.DurationSeconds()));
-        StringGrid1->SetRowColor(i, alarm.IsActive() ? Red : PaleRed);
+        Parts_.WriteRow(i + 1, alarm, alarm.GetName(), PaleRed);
         Rows_.push_back(std::make_shared<const ALARM>(alarm));
     }
     const int count = static_cast<int>(Rows_.size());
-    Panels_[0]->setText(Q("Срабатываний: " + std::to_string(count)));
+    Parts_.Panels[0]->setText(Q("Срабатываний: " + std::to_string(count)));
     if (count == 0) {
         // Nothing found: empty strips and a zero total.
         for (TFrameInfo* strip : Strips) {
@@ -314,22 +250,19 @@ std::shared_ptr<const ALARM> TFormLogOhrAlarms::RowAlarm(int r) const {
 }
 
 int TFormLogOhrAlarms::SelectedRow() const {
-    return StringGrid1->currentRow() + 1;
+    return Parts_.SelectedRow();
 }
 
 void TFormLogOhrAlarms::SelectRow(int r) {
-    StringGrid1->setCurrentCell(r - 1, 0);
-    StringGrid1->selectRow(r - 1);
+    Parts_.SelectRow(r);
 }
 
 QString TFormLogOhrAlarms::StatusText(int panel) const {
-    return panel >= 0 && panel < 2 ? Panels_[panel]->text() : QString();
+    return panel >= 0 && panel < 2 ? Parts_.Panels[panel]->text() : QString();
 }
 
 void TFormLogOhrAlarms::UpdateRowHeight() {
-    const QFontMetrics metrics(StringGrid1->font());
-    const int height = std::max(metrics.height() + 8, metrics.boundingRect("Начало").height());
-    StringGrid1->verticalHeader()->setDefaultSectionSize(height);
+    Parts_.UpdateRowHeight();
 }
 
 void TFormLogOhrAlarms::HideMarks() {
@@ -339,14 +272,8 @@ void TFormLogOhrAlarms::HideMarks() {
 
 void TFormLogOhrAlarms::MarkRow(int r) {
     const auto alarm = RowAlarm(r);
-    if (!alarm)
-        return;
-    HideMarks();
-    for (TFrameInfo* strip : Strips)
-        if (const OneEvent* interval = strip->Events.FindEventOfAlarm(*alarm)) {
-            PageControl1->setCurrentIndex(1);
-            strip->ShowMark(*interval);
-        }
+    if (alarm)
+        Parts_.MarkAlarm(Strips, *alarm);
 }
 
 void TFormLogOhrAlarms::Timer1Timer() {
@@ -374,16 +301,7 @@ void TFormLogOhrAlarms::GradientClick() {
 }
 
 void TFormLogOhrAlarms::ColumnWidths() {
-    const QFontMetrics metrics(StringGrid1->font());
-    const int number = metrics.horizontalAdvance("0990");
-    const int time = metrics.horizontalAdvance(Q("    " + FormatDateTime("dd.mm.yyyy hh:nn:ss", Now())));
-    StringGrid1->setColumnWidth(0, number);
-    StringGrid1->setColumnWidth(2, time);
-    StringGrid1->setColumnWidth(3, time);
-    const int rest = std::max(0, StringGrid1->viewport()->width() - number - 2 * time - 16);
-    StringGrid1->setColumnWidth(1, rest * 30 / 100);
-    StringGrid1->setColumnWidth(4, rest * 40 / 100);
-    StringGrid1->setColumnWidth(5, rest * 30 / 100);
+    Parts_.ColumnWidths("0990");
 }
 
 void TFormLogOhrAlarms::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 // deletion: the window keeps its own register, refilled only by its openers.
 #include "core/record/graph_point.h"
 #include "journal/alarms.h"
+#include "journal/windows/alarm_journal_parts.h"
 #include "ui/list_grid_dialogs.h"
 
 #include <QPointer>
@@ -93,9 +94,8 @@ private:
     void ColumnWidths();
     void SetTotal(long long seconds);
 
+    TAlarmJournalParts Parts_;
     std::vector<std::shared_ptr<const ALARM>> Rows_; // index r - 1
-    QWidget* StripArea_ = nullptr;
-    QLabel* Panels_[2] = {nullptr, nullptr};
 };
 
 // The one open window; null when none.
