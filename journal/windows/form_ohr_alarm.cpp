@@ -150,10 +150,12 @@ TFOhrAlarm::TFOhrAlarm(QWidget* owner, TDateTime programStartTime)
     PopupMenu1 = new QMenu(this);
     pmJournal = PopupMenu1->addAction("Журнал", this, &TFOhrAlarm::BitBtnJournalClick);
     PopupMenu1->addSeparator();
-    pmExText = PopupMenu1->addAction("&Экспорт в текстовый файл", this,
-                                     [this] { ExportGridToFile(this, StringGrid1, false, GridDialogs); });
-    pmExcel = PopupMenu1->addAction("Экспорт в CSV файл", this,
-                                    [this] { ExportGridToFile(this, StringGrid1, true, GridDialogs); });
+    pmExText = PopupMenu1->addAction("&Экспорт в текстовый файл", this, [this] {
+        WithoutStayOnTop([this] { ExportGridToFile(this, StringGrid1, false, GridDialogs); });
+    });
+    pmExcel = PopupMenu1->addAction("Экспорт в CSV файл", this, [this] {
+        WithoutStayOnTop([this] { ExportGridToFile(this, StringGrid1, true, GridDialogs); });
+    });
     pmPrint = PopupMenu1->addAction("&Печать", this, &TFOhrAlarm::PrintClick);
     PopupMenu1->addSeparator();
     pmAutoUpdate = PopupMenu1->addAction("Обновлять окно при изменении количества срабатываний", this,
@@ -254,7 +256,7 @@ void TFOhrAlarm::BitBtnJournalClick() {
     request.ObjectName = PointName(*point);
     request.Kind = 1;
     request.Value = TripRecordValue(*point);
-    JournalBrowserService().ShowObjectRecords(this, request);
+    WithoutStayOnTop([&] { JournalBrowserService().ShowObjectRecords(this, request); });
 }
 
 void TFOhrAlarm::BitBtnAlarmsClick() {
@@ -269,17 +271,21 @@ void TFOhrAlarm::BitBtnLogAlarmClick() {
         PostMain(MC_SECURITY_JOURNAL);
 }
 
-void TFOhrAlarm::PrintClick() {
-    const bool wasVisible = isVisible();
+void TFOhrAlarm::WithoutStayOnTop(const std::function<void()>& dialog) {
+    const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    if (wasVisible)
+    if (visible)
         show();
+    dialog();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        show();
+}
+
+void TFOhrAlarm::PrintClick() {
     const std::string title =
         windowTitle().toStdString() + " : " + FormatDateTime("dd.mm.yyyy hh:nn:ss", Now());
-    PrintGrid(this, title, StringGrid1, width(), nullptr, GridDialogs);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (wasVisible)
-        show();
+    WithoutStayOnTop([&] { PrintGrid(this, title, StringGrid1, width(), nullptr, GridDialogs); });
 }
 
 void TFOhrAlarm::pmAutoUpdateClick() {

@@ -79,6 +79,8 @@ protected:
 
 private:
     void ColumnWidths();
+    // Runs a dialog with the stay-on-top style dropped, so that the dialog comes above this window.
+    void WithoutStayOnTop(const std::function<void()>& dialog);
 
     std::vector<TRowObject> Rows_; // index r - 1
     std::unique_ptr<WindowHandle> Handle_;

@@ -386,6 +386,14 @@ TEST_F(TripsWindowTest, TrippedLoopsShowOnMapOpenTheJournalAndTheOtherWindows) {
     form->GridDialogs = ExportTo(Dir.File("loops.txt"));
     form->pmExText->trigger();
     EXPECT_NE(Cp1251ToUtf8(Dir.Read("loops.txt")).find("Подвал"), std::string::npos);
+    bool onTopWhileAsked = true;
+    form->GridDialogs.SaveFileName = [&](QWidget*, const QString&, const QString&, const QString&) {
+        onTopWhileAsked = form->windowFlags() & Qt::WindowStaysOnTopHint;
+        return std::string();
+    };
+    form->pmExcel->trigger();
+    EXPECT_FALSE(onTopWhileAsked);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     form->pmAutoUpdate->trigger();
     EXPECT_EQ(Ini->ReadInteger("FOhrAlarm", "AutoUpdate", 0), 1);
     form->PrintClick();
@@ -397,4 +405,23 @@ TEST_F(TripsWindowTest, TrippedLoopsShowOnMapOpenTheJournalAndTheOtherWindows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FOhrAlarm.isNull());
     EXPECT_EQ(Ini->ReadInteger("FOhrAlarm", "AutoUpdate", 0), 1);
+}
+
+TEST_F(TripsWindowTest, TripsWindowClosesAfterThreeMinutesWithoutFocus) {
+    Journal({});
+    TFormLogOhrAlarms* form = OpenTrips();
+    form->ShowAllAlarms();
+    form->show();
+    EXPECT_EQ(form->StatusText(0), "Срабатываний: 0");
+    QPointer<TFormLogOhrAlarms> watched = form;
+    for (int tick = 0; tick < 181 && form->isVisible(); ++tick)
+        form->Timer1Timer();
+    EXPECT_TRUE(form->isVisible()); // 181 ticks: still open
+    form->Timer1Timer();
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(FormLogOhrAlarms.isNull());
+    EXPECT_TRUE(Ini->SectionExists("FormLogOhrAlarms"));
 }
