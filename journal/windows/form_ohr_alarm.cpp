@@ -333,11 +333,9 @@ void TFOhrAlarm::closeEvent(QCloseEvent* event) {
     SaveFormPosition(this);
     if (MainSettingsFile)
         MainSettingsFile->WriteInteger(Section, "AutoUpdate", pmAutoUpdate->isChecked() ? 1 : 0);
-    // The main window comes back into view.
-    if (QWidget* main = parentWidget()) {
-        main->show();
-        main->raise();
-    }
+    // The main window comes back into view (nothing to do while it is up, or closing itself).
+    if (QWidget* main = parentWidget(); main && (main->isMinimized() || !main->isVisible()))
+        main->showNormal();
     event->accept();
 }
 

@@ -195,10 +195,15 @@ TEST_F(MainWindowAlarmsTest, ClosingTheMainWindowClosesTheTrippedLoops) {
     // Asked again: a new window in place of the old one.
     TFOhrAlarm* again = ShowTrippedLoops(Window.get(), Window->Lifecycle().ProgramStartTime);
     EXPECT_EQ(FOhrAlarm.data(), again);
-    again->move(33, 44);
+    // Closed by the dispatcher while the main window is minimised: the main window comes back.
+    Window->showMinimized();
+    again->close();
+    EXPECT_FALSE(Window->isMinimized());
+    again = ShowTrippedLoops(Window.get(), Window->Lifecycle().ProgramStartTime);
     Window->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FOhrAlarm.isNull());
+    EXPECT_FALSE(Window->isVisible());
     EXPECT_TRUE(MainSettingsFile->SectionExists("FOhrAlarm"));
 }
