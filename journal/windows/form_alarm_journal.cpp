@@ -4,7 +4,6 @@
 #include "journal/intervals/alarm_display.h"
 #include "journal/intervals/alarm_journal_view.h"
 #include "journal/intervals/duration.h"
-#include "journal/intervals/one_event.h"
 #include "journal/intervals/timeline_scale.h"
 #include "journal/point_access.h"
 #include "journal/windows/alarm_cell.h"
@@ -26,7 +25,6 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +34,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>

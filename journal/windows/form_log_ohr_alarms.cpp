@@ -3,11 +3,7 @@
 #include "core/settings/settings.h"
 #include "journal/intervals/alarm_display.h"
 #include "journal/intervals/alarm_journal_view.h"
-#include "journal/intervals/duration.h"
-#include "journal/intervals/one_event.h"
 #include "journal/intervals/timeline_scale.h"
-#include "journal/point_access.h"
-#include "journal/windows/alarm_cell.h"
 #include "journal/windows/form_hour_alarms.h"
 #include "journal/windows/frame_info.h"
 #include "ui/dialogs/form_mess.h"
@@ -20,13 +16,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontDialog>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
