@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -317,6 +318,20 @@ TEST_F(TripsWindowTest, TrippedLoopsListedWithTheirCountsAndColours) {
     EXPECT_TRUE(form->HintAt(3).endsWith("(1 ч 15 мин)"));
     EXPECT_TRUE(form->HintAt(3).startsWith("Количество срабатываний\nшлейфа с момента запуска\nпрограммы: "));
     EXPECT_TRUE(form->HintAt(2).isEmpty());
+    // The grid shows it over the count column.
+    auto hover = [&](int column) {
+        const QPoint at =
+            form->StringGrid1->visualRect(form->StringGrid1->model()->index(0, column)).center();
+        QMouseEvent move(QEvent::MouseMove, at, form->StringGrid1->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->StringGrid1->viewport(), &move);
+        QHelpEvent help(QEvent::ToolTip, at, form->StringGrid1->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(form->StringGrid1->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hover(3), form->HintAt(3));
+    EXPECT_EQ(form->HoverCell.Column, 3);
+    EXPECT_EQ(form->HoverCell.Row, 0);
 
     // With smoke sensors, refilled by the counter's message; the selected row stays.
     ValOhranaUseSmoke = true;
