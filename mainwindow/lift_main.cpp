@@ -10,6 +10,7 @@
 #include "core/services/main_window_services.h"
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
+#include "journal/windows/form_ohr_alarm.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
@@ -181,6 +182,8 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
         SaveCloseSettings(*MainSettingsFile);
         Life_.SaveSettingsOnClose();
     }
+    if (FOhrAlarm)
+        FOhrAlarm->close();
     event->accept();
 }
 

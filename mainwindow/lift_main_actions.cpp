@@ -10,6 +10,7 @@
 #include "devices/polling/line_access.h"
 #include "devices/polling/threads_registry.h"
 #include "journal/alarms.h"
+#include "journal/windows/alarm_window_openers.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 
@@ -77,6 +78,18 @@ bool TLiftMainActions::DeleteObject(const std::shared_ptr<TGraphPoint>& object) 
 
 void TLiftMainActions::StartVideoForObjects() {
     W_.StartVideoForObjects();
+}
+
+void TLiftMainActions::ShowLastAlarms(const std::shared_ptr<TGraphPoint>& object) {
+    ::ShowLastAlarms(&W_, object);
+}
+
+void TLiftMainActions::ShowSecurityJournal() {
+    ::ShowSecurityJournal(&W_);
+}
+
+void TLiftMainActions::ShowSecurityAlarms() {
+    ::ShowSecurityAlarms(&W_);
 }
 
 void TLiftMainActions::SetMapModified() {

@@ -25,6 +25,9 @@ public:
     void StartVideoForObjects() override;
     void SetMapModified() override;
     void RepaintPluginObject(std::uint32_t object) override;
+    void ShowLastAlarms(const std::shared_ptr<TGraphPoint>& object) override;
+    void ShowSecurityJournal() override;
+    void ShowSecurityAlarms() override;
 
     // ITimerActions.
     bool PostMainCommand(WPARAM argument, LPARAM code) override;

@@ -160,7 +160,7 @@ void TMainSetupWindow::Repaint() {
 
 TMainWindowServices::TMainWindowServices(TLiftMain& window, const TStartupServices& services,
                                          std::function<void()> afterLines)
-    : Restarts(services, &window, std::move(afterLines)), Neighbours(window), Window(window) {
+    : Restarts(services, &window, std::move(afterLines)), Neighbours(window), Window(window), Marker(window) {
     SetSetupAudio(&Audio);
     SetSetupNeighbours(&Neighbours);
     SetSetupMainWindow(&Window);

@@ -2,6 +2,7 @@
 // What the main window puts behind the settings dialog and the windows below it for the whole run: the
 // restart of what the dialog changed, the dialog's service seams, and the text viewer. Installed when made,
 // the stand-ins put back when freed.
+#include "mainwindow/menu/object_marker.h"
 #include "mainwindow/settings/setup_main_window.h"
 #include "mainwindow/settings/setup_restart.h"
 #include "mainwindow/settings/setup_services.h"
@@ -133,4 +134,6 @@ public:
     TMainSetupNeighbours Neighbours;
     TMainSetupWindow Window;
     TQtTextViewer TextViewer;
+    // The marker, and the map service of the journal and alarm windows.
+    TObjectMarker Marker;
 };

@@ -1,6 +1,9 @@
 #include "journal/intervals/alarm_journal_view.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "core/record/device_kinds.h"
+#include "core/record/point_bits.h"
+#include "core/record/point_list.h"
 #include "journal/intervals/duration.h"
 #include "journal/point_access.h"
 
@@ -109,4 +112,30 @@ std::string TripCountHint(const std::string& startText, TDateTime programStart, 
     if (minutes >= 60)
         hint += std::to_string(minutes / 60) + " ч ";
     return hint + std::to_string(minutes % 60) + " мин)";
+}
+
+std::vector<TTrippedLoop> TrippedLoops(bool withSmoke) {
+    std::vector<TTrippedLoop> loops;
+    for (const std::shared_ptr<TGraphPoint>& point : PointList.Snapshot()) {
+        if (!point)
+            break;
+        if (!PointIsValid(point.get()) || !point->GetDataSource() || PointIsSwitchedOff(*point))
+            continue;
+        const std::uint8_t kind = PointDeviceKind(*point);
+        const bool smoke = kind == KindSmokeSensor;
+        if (kind != KindSecurityLoop && !(withSmoke && smoke))
+            continue;
+        if (!(point->HandledState.load() & StateBit::Tripped))
+            continue;
+        loops.push_back({point, point->KindArea.TripCount.load(), smoke});
+    }
+    return loops;
+}
+
+std::string TrippedLoopsCaption(bool withSmoke) {
+    return withSmoke ? "Перечень сработавших шлейфов" : "Перечень сработавших охранных шлейфов";
+}
+
+int TripRecordValue(const TGraphPoint& point) {
+    return PointDeviceKind(point) == KindSmokeSensor ? 6 : PointKindNumber(point);
 }

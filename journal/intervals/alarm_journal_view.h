@@ -45,3 +45,18 @@ std::string TripsCaption(const TGraphPoint& point);
 COLORREF TripCountColor(int count);
 // The trip-count hint of the tripped-loops list: the program's start and the time since, "(1 ч 15 мин)".
 std::string TripCountHint(const std::string& startText, TDateTime programStart, TDateTime now);
+
+// One row of the tripped-loops list: a tripped security loop, or smoke sensor, with its trips since the
+// program started.
+struct TTrippedLoop {
+    std::shared_ptr<TGraphPoint> Point;
+    int TripCount = 0;
+    bool Smoke = false;
+};
+// The valid, linked, switched-on security loops (kind 2) of PointList whose handled state is tripped, in
+// list order, and with withSmoke the tripped smoke sensors (kind 16) too. A null entry ends the walk.
+std::vector<TTrippedLoop> TrippedLoops(bool withSmoke);
+// "Перечень сработавших шлейфов" with smoke sensors, else "Перечень сработавших охранных шлейфов".
+std::string TrippedLoopsCaption(bool withSmoke);
+// The event value of an object's trip records in the journal: the loop number, or 6 for a smoke sensor.
+int TripRecordValue(const TGraphPoint& point);

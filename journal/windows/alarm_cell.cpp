@@ -42,3 +42,26 @@ void TAlarmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     DrawAlarmCell(*painter, index.column(), option.rect, background, text, index.data().toString());
     painter->restore();
 }
+
+TJournalCellDelegate::TJournalCellDelegate(TListGrid* grid, TJournalText text)
+    : QStyledItemDelegate(grid), Grid_(grid), Text_(text) {}
+
+void TJournalCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    std::int32_t value = 0xFFFFFF;
+    const bool hasColour = Grid_->RowColor(index.row(), value);
+    const bool red = hasColour && value == 0x0000FF;
+    QColor background = Qt::white, text = Qt::black;
+    if (option.state & QStyle::State_Selected) {
+        background = QColor(0, 0, 255);
+        text = red ? QColor(255, 0, 0) : QColor(Qt::white);
+    } else if (index.column() > 0 && hasColour) {
+        background = ColorValueToQColor(value);
+        const bool white = Text_ == TJournalText::White || (Text_ == TJournalText::WhiteOnRed && red);
+        text = white ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    painter->save();
+    painter->setFont(option.font);
+    DrawAlarmCell(*painter, index.column(), option.rect, background, text, index.data().toString());
+    painter->restore();
+}

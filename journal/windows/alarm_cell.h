@@ -23,3 +23,24 @@ public:
 private:
     TListGrid* Grid_;
 };
+
+// Text colour of the alarm journal grids' non-selected data cells.
+enum class TJournalText {
+    White,      // lift alarms
+    WhiteOnRed, // security trips: white on an active trip, black on an ended one
+    Black,      // trips from the journal
+};
+
+// Grid cells of the alarm journal windows: the number column and the header white with black text;
+// selected rows blue with red text on an active alarm, white otherwise; data cells the row's colour.
+class TJournalCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TJournalCellDelegate(TListGrid* grid, TJournalText text);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    TListGrid* Grid_;
+    TJournalText Text_;
+};

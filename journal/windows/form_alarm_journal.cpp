@@ -4,7 +4,6 @@
 #include "journal/intervals/alarm_display.h"
 #include "journal/intervals/alarm_journal_view.h"
 #include "journal/intervals/duration.h"
-#include "journal/intervals/one_event.h"
 #include "journal/intervals/timeline_scale.h"
 #include "journal/point_access.h"
 #include "journal/windows/alarm_cell.h"
@@ -26,7 +25,6 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +34,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,42 +44,11 @@ QPointer<TFormOhranaAlarms> FormOhranaAlarms;
 
 namespace {
 
-constexpr std::int32_t Red = 0x0000FF;
-constexpr std::int32_t White = 0xFFFFFF;
 constexpr int InactiveLimit = 180;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// Grid cells: the header column white with black text; selected rows blue; data cells the row's colour.
-class TJournalCellDelegate : public QStyledItemDelegate {
-public:
-    TJournalCellDelegate(TListGrid* grid, bool blackTextOnEnded)
-        : QStyledItemDelegate(grid), Grid_(grid), BlackTextOnEnded_(blackTextOnEnded) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        std::int32_t value = White;
-        const bool hasColour = Grid_->RowColor(index.row(), value);
-        const bool red = hasColour && value == Red;
-        QColor background = Qt::white, text = Qt::black;
-        if (option.state & QStyle::State_Selected) {
-            background = QColor(0, 0, 255);
-            text = red ? QColor(255, 0, 0) : QColor(Qt::white);
-        } else if (index.column() > 0 && hasColour) {
-            background = ColorValueToQColor(value);
-            text = BlackTextOnEnded_ && !red ? QColor(Qt::black) : QColor(Qt::white);
-        }
-        painter->save();
-        painter->setFont(option.font);
-        DrawAlarmCell(*painter, index.column(), option.rect, background, text, index.data().toString());
-        painter->restore();
-    }
-
-private:
-    TListGrid* Grid_;
-    bool BlackTextOnEnded_;
-};
 
 } // namespace
 
@@ -193,41 +158,13 @@ TFormAlarmJournal::TFormAlarmJournal(QWidget* owner, const TAlarmJournalParams& 
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(top);
 
-    PageControl1 = new QTabWidget(this);
-    StringGrid1 = new TListGrid;
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setColumnCount(6);
-    StringGrid1->setHorizontalHeaderLabels(
-        {"№", "Название", "Начало", "Окончание", "Описание", "Длительность"});
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setStyleSheet("QTableWidget { background: rgb(128, 128, 128); }");
-    StringGrid1->setItemDelegate(new TJournalCellDelegate(StringGrid1, Params.BlackTextOnEnded));
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Parts_.Make(this, layout, Params.BlackTextOnEnded ? TJournalText::WhiteOnRed : TJournalText::White);
+    PageControl1 = Parts_.PageControl1;
+    StringGrid1 = Parts_.StringGrid1;
+    ScrollBox = Parts_.ScrollBox;
+    LabelAll = Parts_.LabelAll;
+    StatusBar1 = Parts_.StatusBar1;
     StringGrid1->installEventFilter(this);
-    PageControl1->addTab(StringGrid1, "Журнал");
-    ScrollBox = new QScrollArea;
-    ScrollBox->setWidgetResizable(false);
-    StripArea_ = new QWidget;
-    ScrollBox->setWidget(StripArea_);
-    ScrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    LabelAll = new QLabel("Итого:", StripArea_);
-    LabelAll->setAlignment(Qt::AlignCenter);
-    LabelAll->setStyleSheet("QLabel { color: white; }");
-    LabelAll->resize(200, 20);
-    PageControl1->addTab(ScrollBox, "График");
-    layout->addWidget(PageControl1, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        Panels_[i] = new QLabel(StatusBar1);
-        Panels_[i]->setMinimumWidth(i == 0 ? 300 : 50);
-        StatusBar1->addWidget(Panels_[i], i == 0 ? 0 : 1);
-    }
-    layout->addWidget(StatusBar1);
 
     PopupMenu1 = new QMenu(this);
     pmAlarmsMinLen = PopupMenu1->addAction(Params.MinLenItem, this, &TFormAlarmJournal::AlarmsMinLenClick);
@@ -347,9 +284,7 @@ TFormAlarmJournal::TFormAlarmJournal(QWidget* owner, const TAlarmJournalParams& 
     pmGradient->setChecked(AlarmsGradient.load());
     HelpContext = Params.HelpContexts ? (PageControl1->currentIndex() == 1 ? 1800 : 1740) : 0;
     UpdateRowHeight();
-    StringGrid1->setRowCount(1);
-    StringGrid1->SetCell(0, 0, "1");
-    StringGrid1->SetRowColor(0, White);
+    Parts_.ClearRows();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -362,47 +297,24 @@ TFormAlarmJournal::~TFormAlarmJournal() {
 }
 
 void TFormAlarmJournal::CreateDayStrips() {
-    for (TFrameInfo* strip : Strips)
-        delete strip;
-    Strips.clear();
-    const int days = std::max(1, Params.KeptDays->load());
-    for (int i = 0; i < days; ++i) {
-        auto* strip = new TFrameInfo(StripArea_);
-        strip->SetDay(Now() - i);
-        strip->OnRightClick = [this](TTimelineStrip* s) { StripRightClick(s); };
-        strip->show();
-        Strips.push_back(strip);
-    }
-    PlaceStrips();
+    Parts_.MakeDayStrips(Strips, std::max(1, Params.KeptDays->load()),
+                         [this](TTimelineStrip* s) { StripRightClick(s); });
 }
 
 void TFormAlarmJournal::PlaceStrips() {
-    const int areaWidth = ScrollBox->isVisible() ? ScrollBox->viewport()->width()
-                                                 : width() - 2 * ScrollBox->frameWidth() -
-                                                       ScrollBox->verticalScrollBar()->sizeHint().width();
-    for (std::size_t i = 0; i < Strips.size(); ++i)
-        Strips[i]->PlaceInRow(static_cast<int>(i), areaWidth);
-    const int bottom = static_cast<int>(Strips.size()) * TTimelineStrip::StripHeight + 12;
-    StripArea_->resize(areaWidth, bottom + LabelAll->height() + 8);
-    LabelAll->move(areaWidth - 8 - LabelAll->width(), bottom);
+    Parts_.PlaceStrips(Strips);
 }
 
 void TFormAlarmJournal::SetTotal(long long seconds) {
-    const QString text =
-        Q("Итого: " + FormatDurationText(seconds > INT32_MAX ? INT32_MAX : static_cast<int>(seconds)));
-    Panels_[1]->setText(text);
-    LabelAll->setText(text);
+    Parts_.SetTotal(seconds);
 }
 
 void TFormAlarmJournal::Fill() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ALARMS& reg = *Params.Register;
     const int remembered = SelectedRow();
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(1);
+    Parts_.ClearRows();
     Rows_.clear();
-    StringGrid1->SetCell(0, 0, "1");
-    StringGrid1->SetRowColor(0, White);
     const int minLen = AlarmsMinLenFilter.load();
     // The filtered object may have left the map: its Id then matches nothing, and the list is empty.
     const auto filterPoint = RegisterPointById(reg, PointFilter);
@@ -415,7 +327,7 @@ void TFormAlarmJournal::Fill() {
         Rows_.push_back({alarm, std::make_shared<const ALARM>(*alarm)});
         WriteRow(listed, *alarm);
     }
-    Panels_[0]->setText(Q(Params.StatusPrefix + std::to_string(listed)));
+    Parts_.Panels[0]->setText(Q(Params.StatusPrefix + std::to_string(listed)));
     if (FirstFillDone && remembered >= 1 && remembered <= StringGrid1->rowCount())
         SelectRow(remembered);
     else if (!FirstFillDone) {
@@ -464,19 +376,10 @@ void TFormAlarmJournal::FillFilterList() {
 }
 
 void TFormAlarmJournal::WriteRow(int r, const ALARM& alarm) {
-    if (StringGrid1->rowCount() < r)
-        StringGrid1->setRowCount(r);
-    const int row = r - 1;
     const auto point = alarm.GetPoint();
-    StringGrid1->SetCell(row, 0, std::to_string(r));
-    StringGrid1->SetCell(row, 1,
-                         Params.FullNames ? (point ? point->FullName() : std::string()) : alarm.GetName());
-    StringGrid1->SetCell(row, 2, FormatAlarmTime(alarm.Start));
-    StringGrid1->SetCell(row, 3, alarm.IsActive() ? std::string() : FormatAlarmTime(alarm.End));
-    StringGrid1->SetCell(row, 4, alarm.Text);
-    StringGrid1->SetCell(row, 5,
-                         alarm.IsActive() ? std::string() : FormatDurationText(alarm.DurationSeconds()));
-    StringGrid1->SetRowColor(row, alarm.IsActive() ? Red : Params.EndedColour);
+    Parts_.WriteRow(r, alarm,
+                    Params.FullNames ? (point ? point->FullName() : std::string()) : alarm.GetName(),
+                    Params.EndedColour);
 }
 
 std::shared_ptr<const ALARM> TFormAlarmJournal::RowAlarm(int r) const {
@@ -486,22 +389,19 @@ std::shared_ptr<const ALARM> TFormAlarmJournal::RowAlarm(int r) const {
 }
 
 int TFormAlarmJournal::SelectedRow() const {
-    return StringGrid1->currentRow() + 1;
+    return Parts_.SelectedRow();
 }
 
 void TFormAlarmJournal::SelectRow(int r) {
-    StringGrid1->setCurrentCell(r - 1, 0);
-    StringGrid1->selectRow(r - 1);
+    Parts_.SelectRow(r);
 }
 
 QString TFormAlarmJournal::StatusText(int panel) const {
-    return panel >= 0 && panel < 2 ? Panels_[panel]->text() : QString();
+    return panel >= 0 && panel < 2 ? Parts_.Panels[panel]->text() : QString();
 }
 
 void TFormAlarmJournal::UpdateRowHeight() {
-    const QFontMetrics metrics(StringGrid1->font());
-    const int height = std::max(metrics.height() + 8, metrics.boundingRect("Начало").height());
-    StringGrid1->verticalHeader()->setDefaultSectionSize(height);
+    Parts_.UpdateRowHeight();
 }
 
 void TFormAlarmJournal::LoadGridColumns() {
@@ -588,12 +488,7 @@ void TFormAlarmJournal::ShowOnMap() {
     if (!point)
         return;
     MapObjectService().ShowPointOnMap(point);
-    HideMarks();
-    for (TFrameInfo* strip : Strips)
-        if (const OneEvent* interval = strip->Events.FindEventOfAlarm(*alarm)) {
-            PageControl1->setCurrentIndex(1);
-            strip->ShowMark(*interval);
-        }
+    Parts_.MarkAlarm(Strips, *alarm);
 }
 
 void TFormAlarmJournal::ComboBox1Click(int index) {
@@ -723,16 +618,7 @@ void TFormAlarmJournal::GradientClick() {
 }
 
 void TFormAlarmJournal::ColumnWidths() {
-    const QFontMetrics metrics(StringGrid1->font());
-    const int number = metrics.horizontalAdvance(Params.NumberWidthText);
-    const int time = metrics.horizontalAdvance(Q("    " + FormatDateTime("dd.mm.yyyy hh:nn:ss", Now())));
-    StringGrid1->setColumnWidth(0, number);
-    StringGrid1->setColumnWidth(2, time);
-    StringGrid1->setColumnWidth(3, time);
-    const int rest = std::max(0, StringGrid1->viewport()->width() - number - 2 * time - 16);
-    StringGrid1->setColumnWidth(1, rest * 30 / 100);
-    StringGrid1->setColumnWidth(4, rest * 40 / 100);
-    StringGrid1->setColumnWidth(5, rest * 30 / 100);
+    Parts_.ColumnWidths(Params.NumberWidthText);
 }
 
 void TFormAlarmJournal::resizeEvent(QResizeEvent* event) {

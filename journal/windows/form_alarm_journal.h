@@ -4,6 +4,7 @@
 // days the register keeps. TFormLAlarms shows the lift alarms, TFormOhranaAlarms the security trips.
 #include "core/record/graph_point.h"
 #include "journal/alarms.h"
+#include "journal/windows/alarm_journal_parts.h"
 #include "ui/list_grid_dialogs.h"
 
 #include <QPointer>
@@ -164,9 +165,8 @@ private:
         const ALARM* Entry = nullptr;      // the register's entry when the row was written
         std::shared_ptr<const ALARM> Copy; // what the row shows
     };
+    TAlarmJournalParts Parts_;
     std::vector<RowEntry> Rows_; // index r - 1
-    QWidget* StripArea_ = nullptr;
-    QLabel* Panels_[2] = {nullptr, nullptr};
     int RepaintCounter_ = 10;
     bool Shown_ = false;
 };

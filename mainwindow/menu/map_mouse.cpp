@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/services/main_window_messages.h"
 #include "core/services/unavailable_service.h"
+#include "journal/windows/alarm_window_openers.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/links/map_links.h"
@@ -178,6 +179,10 @@ void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoin
         return;
     if (window == ObjectWindow::LinkEditor) {
         Main_.Links().pmMapLinkClick(object);
+        return;
+    }
+    if (window == ObjectWindow::Alarms) {
+        ShowObjectAlarms(&Main_, object);
         return;
     }
     IObjectPressHost::OpenWindow(window, object, argument);

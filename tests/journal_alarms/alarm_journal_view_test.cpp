@@ -1,5 +1,7 @@
 // What the alarm journal windows compute: retention, the filter list by object Id, a row's entry found
 // again after deletion, and the captions and colours of the security-trip windows.
+#include "core/record/point_bits.h"
+#include "core/record/point_list.h"
 #include "journal/intervals/alarm_journal_view.h"
 #include "journal/point_access.h"
 #include "tests/support/temp_folder.h"
@@ -132,4 +134,52 @@ TEST(TrippedLoops, CountColoursAndHint) {
     EXPECT_EQ(TripCountHint("05.03.2024 08:00", start, start + 75.0 / 1440), head + "1 ч 15 мин)");
     EXPECT_EQ(TripCountHint("05.03.2024 08:00", start, start + 10.0 / 1440), head + "10 мин)");
     EXPECT_EQ(TripCountHint("05.03.2024 08:00", start, start + 60.0 / 1440), head + "1 ч 0 мин)");
+}
+
+TEST(TrippedLoops, OnlyLinkedSwitchedOnTrippedLoopsInListOrder) {
+    PointList.Clear();
+    const auto block = Point("Дом 5", "", 0);
+    PointList.Add(block);
+    // name, kind, tripped, switched on, linked, trips
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        bool tripped, on, linked;
+        int trips;
+    } cases[] = {
+        {"Петля 1", 2, true, true, true, 7},   {"Тихо", 2, false, true, true, 3},
+        {"Выключен", 2, true, false, true, 2}, {"Без блока", 2, true, true, false, 4},
+        {"Дым", 16, true, true, true, 1},      {"Лифт", 0, true, true, true, 9},
+        {"Петля 2", 2, true, true, true, 11},
+    };
+    for (const Case& c : cases) {
+        auto point = Point(c.name, "", c.kind, 4);
+        if (c.tripped)
+            point->HandledState |= StateBit::Tripped;
+        if (c.on)
+            point->Attrib &= ~AttribBit::SwitchedOff;
+        if (c.linked)
+            point->SetDataSource(block);
+        point->KindArea.TripCount = c.trips;
+        PointList.Add(point);
+    }
+    auto names = [](const std::vector<TTrippedLoop>& loops) {
+        std::vector<std::string> texts;
+        for (const TTrippedLoop& loop : loops)
+            texts.push_back(loop.Point->GetName() + ":" + std::to_string(loop.TripCount) +
+                            (loop.Smoke ? "*" : ""));
+        return texts;
+    };
+    EXPECT_EQ(names(TrippedLoops(false)), std::vector<std::string>({"Петля 1:7", "Петля 2:11"}));
+    EXPECT_EQ(names(TrippedLoops(true)), std::vector<std::string>({"Петля 1:7", "Дым:1*", "Петля 2:11"}));
+    // An object taken off the map is no longer listed.
+    PointList.Remove(
+        PointList.FindFirst([](const TGraphPoint& p) { return p.GetName() == "Петля 1"; }).get());
+    EXPECT_EQ(names(TrippedLoops(false)), std::vector<std::string>({"Петля 2:11"}));
+    PointList.Clear();
+
+    EXPECT_EQ(TrippedLoopsCaption(false), "Перечень сработавших охранных шлейфов");
+    EXPECT_EQ(TrippedLoopsCaption(true), "Перечень сработавших шлейфов");
+    EXPECT_EQ(TripRecordValue(*Point("Дом 5", "", 2, 3)), 3);
+    EXPECT_EQ(TripRecordValue(*Point("Дом 5", "", 16, 3)), 6);
 }
