@@ -11,17 +11,21 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
 #include "mainwindow/map_canvas.h"
-#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/map_editor.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
+#include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/object_pictures.h"
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
+#include "mainwindow/texts/map_graph_gestures.h"
+#include "mainwindow/texts/map_text_gestures.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
@@ -99,6 +103,10 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Lamps_ = new TChannelLampPanel(this);
     statusBar()->addPermanentWidget(Lamps_);
     Mouse_ = new TMapMouse(*this);
+    Selection_ = std::make_unique<TPlainSelection>([this] { return CurrentPageIndex_; });
+    Clipboard_ = new TMapClipboard(*this);
+    Texts_ = new TMapTextGestures(*this);
+    Graphs_ = new TMapGraphGestures(*this);
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
@@ -524,8 +532,7 @@ void TLiftMain::CreateGraph(const TGraphFields& fields) {
     graph->SetFields(fields);
     graph->Model().Load();
     graph->setVisible(fields.MapIndex == CurrentPageIndex_);
-    std::lock_guard lock(GraphLock_);
-    GraphList_.push_back(std::move(graph));
+    AttachGraph(std::move(graph));
 }
 
 void TLiftMain::CreateMapText(const TTextFields& fields) {
@@ -534,9 +541,7 @@ void TLiftMain::CreateMapText(const TTextFields& fields) {
     ApplyTextFields(*text, fields);
     if (text->Label()->AutoSize())
         text->Label()->adjustSize(); // to the font the fields gave
-    text->Label()->setVisible(text->Visible && text->MapIndex == CurrentPageIndex_);
-    std::lock_guard lock(TextLock_);
-    MapTextList_.push_back(std::move(text));
+    AttachMapText(std::move(text));
 }
 
 std::unique_ptr<TPluginObject> TLiftMain::CreatePluginObject(int plugin, std::int32_t x, std::int32_t y,

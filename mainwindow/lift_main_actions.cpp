@@ -10,6 +10,8 @@
 #include "devices/polling/line_access.h"
 #include "devices/polling/threads_registry.h"
 #include "journal/alarms.h"
+#include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 
@@ -124,5 +126,9 @@ bool TLiftMainActions::RefreshCountLabels() {
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {
+    if (object) {
+        W_.Selection().ForgetObject(*object);
+        W_.Clipboard().ForgetObject(*object);
+    }
     W_.FreeObject(object);
 }

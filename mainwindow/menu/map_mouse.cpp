@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/services/main_window_messages.h"
 #include "core/services/unavailable_service.h"
+#include "mainwindow/clipboard/map_clipboard.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
@@ -99,6 +100,9 @@ void TMapMouse::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
         return;
     if (object && keys.Shift && MapMove)
         DragObject = object;
+    // A right or middle press on the empty map opens the map menu there.
+    if (!object && keys.Button != PressButton::Left)
+        Main_.Clipboard().OpenMapMenu(x, y);
 }
 
 void TMapMouse::PopupObjectMenu(const TObjectMenuState& menu, int x, int y) {
@@ -163,6 +167,13 @@ void TMapMouse::PlayKeyClick() {
 void TMapMouse::PostMainCommand(const std::shared_ptr<TGraphPoint>& object, int code) {
     if (object)
         Main_.PostCommand(ObjectParam(*object), code);
+}
+
+void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) {
+    if (window == ObjectWindow::Copy)
+        Main_.Clipboard().pmCopyClick(object);
+    else
+        IObjectPressHost::OpenWindow(window, object, argument);
 }
 
 void TMapMouse::ShowRelationLines() {

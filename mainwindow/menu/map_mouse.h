@@ -50,6 +50,7 @@ public:
     void PlayKeyClick() override;
     void PostMainCommand(const std::shared_ptr<TGraphPoint>& object, int code) override;
     void ShowRelationLines() override;
+    void OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoint>& object, int argument) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
