@@ -194,7 +194,7 @@ bool TMapClipboard::PastePlugin() {
 
 void TMapClipboard::pmDeleteSelectedClick() {
     IMapSelection& selection = Main_.Selection();
-    if (!selection.FrameVisible() || !AskYesNo(Attention, "Удалить выделенные объекты?"))
+    if (!MapDelete.load() || !selection.FrameVisible() || !AskYesNo(Attention, "Удалить выделенные объекты?"))
         return;
     const auto selected = selection.SelectionList();
     if (!selected.empty()) {
