@@ -1,5 +1,6 @@
 // The map clipboard in the main window offscreen: copy and paste of an object, of the selection, of a
 // text and of a graph; delete of the selection through the one removal; fragments saved and inserted.
+#include "core/plugins/plugins.h"
 #include "core/record/device_kinds.h"
 #include "mainwindow/clipboard/map_clipboard.h"
 #include "mainwindow/clipboard/map_selection.h"
@@ -264,4 +265,42 @@ TEST_F(ClipboardTest, MapMenuShowsPasteWithSomethingCopiedAndTheRight) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Left, 700);
     EXPECT_EQ(copy->Type, 1);
+}
+
+TEST_F(ClipboardTest, PluginObjectPastesWithThePluginsOwnCopy) {
+    Start();
+    ASSERT_TRUE(Plugins.Load(std::string(PLUGIN_SAMPLE_DIR) + "/test_plugin_sample.spi"));
+    const int plugin = Plugins.IndexOf("Кнопка");
+    ASSERT_GE(plugin, 0);
+    std::unique_ptr<TPluginObject> made = Window->CreatePluginObject(plugin, 10, 10, 0);
+    ASSERT_NE(made, nullptr);
+    TPluginObject* source = made.get();
+    PlugObjGetProperty(source, 0)->Integer = 0x123456;
+    Window->AddPluginObject(std::move(made));
+
+    Clip->pmPlugCopyClick(source);
+    ASSERT_EQ(Clip->CopiedPlugin, source);
+    PasteAt(200, 150);
+    ASSERT_EQ(Window->PluginObjectCount(), 2u);
+    TPluginObject* pasted = nullptr;
+    Window->ForEachPluginObject([&](TPluginObject& object) {
+        if (&object != source)
+            pasted = &object;
+    });
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Object()->Left, 200);
+    EXPECT_EQ(pasted->Object()->Top, 150);
+    EXPECT_EQ(PlugObjGetProperty(pasted, 0)->Integer, 0x123456);
+    EXPECT_NE(pasted->GetProgName(), source->GetProgName());
+    EXPECT_TRUE(Window->MapModified);
+
+    // An object no longer on the map is not pasted from.
+    Clip->ForgetPlugin(source);
+    EXPECT_EQ(Clip->CopiedPlugin, nullptr);
+    Window->MapModified = false;
+    PasteAt(300, 150);
+    EXPECT_EQ(Window->PluginObjectCount(), 2u);
+    EXPECT_FALSE(Window->MapModified);
+    Window->FreePluginObjects();
+    Plugins.Clear();
 }
