@@ -12,6 +12,7 @@
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/objects/object_deletion.h"
+#include "mainwindow/texts/widget_gestures.h"
 #include "platform/program_path.h"
 
 #include <QFileDialog>
@@ -27,8 +28,7 @@ const QString FragmentFilter = "Карта лифтов (*.lmp)";
 
 TMapClipboard::TMapClipboard(TLiftMain& main) : QObject(&main), Main_(main) {
     AskYesNo = [this](const QString& title, const QString& text) {
-        return QMessageBox::question(&Main_, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return AskYesNoQuestion(&Main_, title, text);
     };
     AskFragmentFile = [this](bool save) {
         QFileDialog dialog(&Main_, save ? "Сохранить карту" : "Открыть карту",

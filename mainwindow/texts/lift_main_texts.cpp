@@ -9,6 +9,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// The item taken out of the list under its lock; null when it is not there.
+template <class T>
+std::unique_ptr<T> TakeOut(std::mutex& lock, std::vector<std::unique_ptr<T>>& list, const T* item) {
+    std::lock_guard guard(lock);
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<T> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+} // namespace
+
 void TLiftMain::AttachMapText(std::unique_ptr<TText> text) {
     if (!text || !text->Label())
         return;
@@ -31,34 +48,12 @@ void TLiftMain::AttachGraph(std::unique_ptr<TGraph> graph) {
 }
 
 bool TLiftMain::RemoveMapText(const TText* text) {
-    std::unique_ptr<TText> removed;
-    {
-        std::lock_guard lock(TextLock_);
-        const auto it = std::find_if(MapTextList_.begin(), MapTextList_.end(),
-                                     [text](const std::unique_ptr<TText>& t) { return t.get() == text; });
-        if (it == MapTextList_.end())
-            return false;
-        removed = std::move(*it);
-        MapTextList_.erase(it);
-    }
-    // Destroyed outside the lock: its label goes with it.
-    removed.reset();
-    return true;
+    // Destroyed outside the lock, its label with it.
+    return TakeOut(TextLock_, MapTextList_, text) != nullptr;
 }
 
 bool TLiftMain::RemoveGraph(const TGraph* graph) {
-    std::unique_ptr<TGraph> removed;
-    {
-        std::lock_guard lock(GraphLock_);
-        const auto it = std::find_if(GraphList_.begin(), GraphList_.end(),
-                                     [graph](const std::unique_ptr<TGraph>& g) { return g.get() == graph; });
-        if (it == GraphList_.end())
-            return false;
-        removed = std::move(*it);
-        GraphList_.erase(it);
-    }
-    removed.reset();
-    return true;
+    return TakeOut(GraphLock_, GraphList_, graph) != nullptr;
 }
 
 TText* TLiftMain::TextOfLabel(const QObject* label) const {

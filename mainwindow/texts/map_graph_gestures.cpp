@@ -7,9 +7,9 @@
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/texts/lift_main_text_actions.h"
+#include "mainwindow/texts/widget_gestures.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 namespace {
@@ -17,26 +17,12 @@ namespace {
 // The graph menu opens a little left of and below the press.
 constexpr int MenuShift = 16;
 
-Qt::CursorShape CursorOf(TResizeCursor cursor) {
-    switch (cursor) {
-    case TResizeCursor::Horizontal:
-        return Qt::SizeHorCursor;
-    case TResizeCursor::Diagonal:
-        return Qt::SizeFDiagCursor;
-    case TResizeCursor::Vertical:
-        return Qt::SizeVerCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 } // namespace
 
 TMapGraphGestures::TMapGraphGestures(TLiftMain& main) : QObject(&main), Main_(main) {
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     AskYesNo = [this](const QString& title, const QString& text) {
-        return QMessageBox::question(&Main_, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return AskYesNoQuestion(&Main_, title, text);
     };
     PopupMenuGraph = new QMenu(&main);
     PopupMenuGraph->setObjectName("PopupMenuGraph");
@@ -95,12 +81,8 @@ void TMapGraphGestures::GraphMouseDown(TGraph* graph, Qt::MouseButton button, Qt
         return;
     }
     if (shift && MapEditPoint.load()) {
-        const TResizeCursor zone = ResizeZone({graph->width(), graph->height()}, x, y);
-        if (zone != TResizeCursor::None) {
-            ResizeAnchor = graph->mapToParent(QPoint(x, y));
+        if (Resize.Start(*graph, x, y)) {
             GraphResizeTarget = graph;
-            ResizeCursor = zone;
-            graph->setCursor(CursorOf(zone));
             return;
         }
     }
@@ -135,14 +117,8 @@ void TMapGraphGestures::GraphMouseMove(TGraph* graph, int x, int y, QPoint scree
     if (!graph)
         return;
     if (GraphResizeTarget == graph) {
-        const QPoint at = graph->mapToParent(QPoint(x, y));
-        const auto size = ResizedSize({graph->width(), graph->height()}, at.x() - ResizeAnchor.x(),
-                                      at.y() - ResizeAnchor.y(), ResizeCursor);
-        if (!size)
-            return;
-        ResizeAnchor = at;
-        graph->resize(size->Width, size->Height);
-        Main_.MapModified = true;
+        if (Resize.Step(*graph, x, y))
+            Main_.MapModified = true;
     } else if (DraggedGraph == graph) {
         graph->move(graph->pos() + (screen - FrameAnchor));
         FrameAnchor = screen;
@@ -150,13 +126,11 @@ void TMapGraphGestures::GraphMouseMove(TGraph* graph, int x, int y, QPoint scree
 }
 
 void TMapGraphGestures::GraphMouseUp() {
-    if (GraphResizeTarget)
-        GraphResizeTarget->unsetCursor();
+    Resize.End(GraphResizeTarget);
     if (DraggedGraph)
         DraggedGraph->unsetCursor();
     GraphResizeTarget = nullptr;
     DraggedGraph = nullptr;
-    ResizeCursor = TResizeCursor::None;
 }
 
 void TMapGraphGestures::pmGrPropClick() {

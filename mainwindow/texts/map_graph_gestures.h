@@ -2,7 +2,7 @@
 // The mouse on the map's graphs: a right press opens the graph menu, Ctrl opens the settings, Shift
 // resizes near the right and bottom edges or moves the graph, and a plain press shows or hides the hint
 // with the value of the column under the cursor.
-#include "mainwindow/texts/widget_resize.h"
+#include "mainwindow/texts/widget_gestures.h"
 
 #include <QObject>
 #include <QPoint>
@@ -40,10 +40,10 @@ public:
     QPointer<TGraph> MenuGraph;
     QPointer<TGraph> GraphResizeTarget;
     QPointer<TGraph> DraggedGraph;
-    QPoint ResizeAnchor;
+    // The resize of GraphResizeTarget: its edge and ResizeAnchor.
+    TWidgetResize Resize;
     // The last cursor position of a drag, on the screen.
     QPoint FrameAnchor;
-    TResizeCursor ResizeCursor = TResizeCursor::None;
     // The hint text shown last.
     QString HintText;
     // The ticks of the 100-millisecond timer until the hint goes: [Setup] StartHintTime / 100.

@@ -8,12 +8,12 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/texts/lift_main_text_actions.h"
+#include "mainwindow/texts/widget_gestures.h"
 #include "ui/dialogs/form_edit_text.h"
 
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -22,19 +22,6 @@ namespace {
 
 constexpr int EditTextTopGap = 32;
 constexpr int EditTextMinWidth = 200;
-
-Qt::CursorShape CursorOf(TResizeCursor cursor) {
-    switch (cursor) {
-    case TResizeCursor::Horizontal:
-        return Qt::SizeHorCursor;
-    case TResizeCursor::Diagonal:
-        return Qt::SizeFDiagCursor;
-    case TResizeCursor::Vertical:
-        return Qt::SizeVerCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
 
 } // namespace
 
@@ -51,8 +38,7 @@ TMapTextGestures::TMapTextGestures(TLiftMain& main)
         return ok;
     };
     AskYesNo = [this](const QString& title, const QString& text) {
-        return QMessageBox::question(&Main_, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return AskYesNoQuestion(&Main_, title, text);
     };
 
     LabelPopupMenu = new QMenu(&main);
@@ -148,12 +134,8 @@ void TMapTextGestures::LabelMouseDown(TMapLabel* label, Qt::MouseButton button,
         return;
     }
     if (shift && MapEditPoint.load()) {
-        const TResizeCursor zone = ResizeZone({label->width(), label->height()}, x, y);
-        if (zone != TResizeCursor::None) {
-            ResizeAnchor = label->mapToParent(QPoint(x, y));
+        if (Resize.Start(*label, x, y)) {
             LabelResizeTarget = label;
-            ResizeCursor = zone;
-            label->setCursor(CursorOf(zone));
             return;
         }
     }
@@ -178,14 +160,8 @@ void TMapTextGestures::LabelMouseDown(TMapLabel* label, Qt::MouseButton button,
 
 void TMapTextGestures::LabelMouseMove(TMapLabel* label, int x, int y) {
     if (LabelResizeTarget == label) {
-        const QPoint at = label->mapToParent(QPoint(x, y));
-        const auto size = ResizedSize({label->width(), label->height()}, at.x() - ResizeAnchor.x(),
-                                      at.y() - ResizeAnchor.y(), ResizeCursor);
-        if (!size)
-            return;
-        ResizeAnchor = at;
-        label->resize(size->Width, size->Height);
-        Main_.MapModified = true;
+        if (Resize.Step(*label, x, y))
+            Main_.MapModified = true;
         return;
     }
     TText* text = Main_.TextOfLabel(label);
@@ -218,12 +194,10 @@ void TMapTextGestures::LabelDblClick(TMapLabel* label) {
 }
 
 void TMapTextGestures::EndResize() {
-    if (LabelResizeTarget)
-        LabelResizeTarget->unsetCursor();
+    Resize.End(LabelResizeTarget);
     if (DraggedLabel)
         DraggedLabel->unsetCursor();
     LabelResizeTarget = nullptr;
-    ResizeCursor = TResizeCursor::None;
 }
 
 void TMapTextGestures::MapMouseMove() {
@@ -274,13 +248,7 @@ void TMapTextGestures::pmLabelFontClick() {
     if (!FontDialog(&Main_, font) || !Main_.TextOfLabel(MenuLabel))
         return;
     TMapLabel* label = MenuLabel;
-    label->SetFontName(font.family().toStdString());
-    if (font.pointSize() > 0)
-        label->SetFontSize(font.pointSize());
-    label->SetBold(font.bold());
-    label->SetItalic(font.italic());
-    label->SetUnderline(font.underline());
-    label->SetStrikeOut(font.strikeOut());
+    label->SetChosenFont(font);
     Main_.MapModified = true;
 }
 

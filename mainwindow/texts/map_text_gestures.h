@@ -4,7 +4,7 @@
 // a plain click runs the text's action. A text with an action is shown highlighted while the mouse is over
 // it.
 #include "mainwindow/texts/text_action.h"
-#include "mainwindow/texts/widget_resize.h"
+#include "mainwindow/texts/widget_gestures.h"
 
 #include <QObject>
 #include <QPoint>
@@ -58,8 +58,8 @@ public:
     QPointer<TMapLabel> LabelResizeTarget;
     // The label of the highlighted text.
     QPointer<TMapLabel> HoveredLabel;
-    QPoint ResizeAnchor;
-    TResizeCursor ResizeCursor = TResizeCursor::None;
+    // The resize of LabelResizeTarget: its edge and ResizeAnchor.
+    TWidgetResize Resize;
 
     QMenu* LabelPopupMenu = nullptr;
     QAction* pmLabelChange = nullptr;

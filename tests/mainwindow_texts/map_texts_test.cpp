@@ -10,6 +10,7 @@
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "mainwindow/texts/map_text_gestures.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
+#include "tests/mainwindow_texts/recording_actions.h"
 #include "ui/dialogs/form_edit_text.h"
 
 #include <QAction>
@@ -34,24 +35,6 @@ void Hover(QWidget* widget, QPoint at) {
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
-
-class RecordingActions : public ITextActionHost {
-public:
-    void SelectMapPage(std::int32_t page) override { Calls.push_back("page " + std::to_string(page)); }
-    void PostOperatorCommand(std::int32_t command) override {
-        Calls.push_back("command " + std::to_string(command));
-    }
-    void SaveMapSet() override { Calls.push_back("save"); }
-    void CloseMainWindow() override { Calls.push_back("close"); }
-    void RunProgramFile(const std::string& fileName) override { Calls.push_back("run " + fileName); }
-    void OpenObjectTable(std::int32_t viewKind) override {
-        Calls.push_back("table " + std::to_string(viewKind));
-    }
-    void ShowObjectVideo(const std::string& tag, const std::string& caption) override {
-        Calls.push_back("video " + tag + "|" + caption);
-    }
-    std::vector<std::string> Calls;
-};
 
 class MapTextsTest : public LiftMainTest {
 protected:
@@ -142,7 +125,7 @@ TEST_F(MapTextsTest, ShiftResizesTextsAndGraphsNearTheirEdges) {
     Label->resize(120, 40);
     // 7 from both edges: both sides follow the mouse.
     Mouse(Label, QEvent::MouseButtonPress, QPoint(113, 33), Qt::ShiftModifier);
-    EXPECT_EQ(Texts->ResizeCursor, TResizeCursor::Diagonal);
+    EXPECT_EQ(Texts->Resize.Cursor, TResizeCursor::Diagonal);
     Mouse(Label, QEvent::MouseMove, QPoint(133, 43), Qt::ShiftModifier);
     EXPECT_EQ(Label->size(), QSize(140, 50));
     EXPECT_TRUE(Window->MapModified);
@@ -157,7 +140,7 @@ TEST_F(MapTextsTest, ShiftResizesTextsAndGraphsNearTheirEdges) {
     const QSize graphSize = Graph->size();
     Mouse(Graph, QEvent::MouseButtonPress, QPoint(graphSize.width() - 5, graphSize.height() - 20),
           Qt::ShiftModifier);
-    EXPECT_EQ(Graphs->ResizeCursor, TResizeCursor::Horizontal);
+    EXPECT_EQ(Graphs->Resize.Cursor, TResizeCursor::Horizontal);
     Mouse(Graph, QEvent::MouseMove, QPoint(graphSize.width() + 25, graphSize.height()), Qt::ShiftModifier);
     EXPECT_EQ(Graph->size(), QSize(graphSize.width() + 30, graphSize.height()));
     EXPECT_TRUE(Window->MapModified);
