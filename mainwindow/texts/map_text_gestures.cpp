@@ -105,8 +105,9 @@ bool TMapTextGestures::MouseEvent(TMapLabel* label, QMouseEvent& event) {
         }
         break;
     case QEvent::MouseButtonRelease:
-        DraggedLabel = nullptr;
+        // A drag ends with its drop on the map.
         EndResize();
+        DraggedLabel = nullptr;
         break;
     default:
         break;

@@ -179,6 +179,15 @@ TEST_F(ClipboardTest, FailedFragmentInsertIsReportedAndChangesNothing) {
         ASSERT_EQ(Messages.size(), 1u) << name;
         EXPECT_EQ(Messages[0], "Внимание: Не удается вставить фрагмент карты...");
     }
+    // A fragment that cannot be written is reported.
+    Messages.clear();
+    Selection().SelectFrame(QRect(30, 30, 250, 60));
+    Clip->AskFragmentFile = [&](bool) { return Folder.File("Нет/Фрагмент.lmp"); };
+    Clip->pmSaveToFileClick();
+    EXPECT_TRUE(Infos.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Внимание: Не удается сохранить фрагмент карты...");
+
     // A cancelled dialog asks nothing more.
     Messages.clear();
     Clip->AskFragmentFile = [](bool) { return std::string(); };
