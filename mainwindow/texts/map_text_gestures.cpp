@@ -131,7 +131,8 @@ void TMapTextGestures::LabelMouseDown(TMapLabel* label, Qt::MouseButton button,
     const bool ctrl = modifiers & Qt::ControlModifier;
     if (ctrl && MapEditPoint.load()) {
         Unhover();
-        OpenSettings(*text);
+        if (RunSettings(*text) == QDialog::Accepted)
+            Main_.MapModified = true;
         return;
     }
     if (shift && MapEditPoint.load()) {
@@ -219,24 +220,17 @@ TText* TMapTextGestures::MenuText() {
     return text;
 }
 
-void TMapTextGestures::OpenSettings(TText& text) {
+int TMapTextGestures::RunSettings(TText& text) {
     TLiftMainDialogHost host(Main_);
     TFormLabSetup form(&Main_, text, host);
     connect(&form, &TFormLabSetup::MapChanged, this, [this] { Main_.MapModified = true; });
     connect(&form, &TFormLabSetup::Applied, Main_.Canvas(), [this] { Main_.Canvas()->update(); });
-    if (RunModal(form) == QDialog::Accepted)
-        Main_.MapModified = true;
+    return RunModal(form);
 }
 
 void TMapTextGestures::pmLabelChangeClick() {
-    TText* text = MenuText();
-    if (!text)
-        return;
-    TLiftMainDialogHost host(Main_);
-    TFormLabSetup form(&Main_, *text, host);
-    connect(&form, &TFormLabSetup::MapChanged, this, [this] { Main_.MapModified = true; });
-    connect(&form, &TFormLabSetup::Applied, Main_.Canvas(), [this] { Main_.Canvas()->update(); });
-    RunModal(form);
+    if (TText* text = MenuText())
+        RunSettings(*text);
 }
 
 void TMapTextGestures::pmLabelFontClick() {

@@ -82,7 +82,8 @@ protected:
 
 private:
     void Unhover();
-    void OpenSettings(TText& text);
+    // The settings dialog of the text, modally; its result.
+    int RunSettings(TText& text);
     bool MouseEvent(TMapLabel* label, QMouseEvent& event);
 
     TLiftMain& Main_;
