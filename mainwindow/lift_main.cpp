@@ -12,6 +12,8 @@
 #include "core/settings/settings.h"
 #include "journal/windows/form_ohr_alarm.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/links/map_links.h"
@@ -26,6 +28,8 @@
 #include "mainwindow/pages/page_bar.h"
 #include "mainwindow/plugin_object_view.h"
 #include "mainwindow/plugins/plugin_mouse.h"
+#include "mainwindow/texts/map_graph_gestures.h"
+#include "mainwindow/texts/map_text_gestures.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
@@ -106,6 +110,14 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Mouse_ = new TMapMouse(*this);
     Links_ = new TMapLinks(*this);
     PluginMouse_ = new TPluginMouse(*this);
+    Selection_ = std::make_unique<TPlainSelection>([this] { return CurrentPageIndex_; });
+    Clipboard_ = new TMapClipboard(*this);
+    Texts_ = new TMapTextGestures(*this);
+    Graphs_ = new TMapGraphGestures(*this);
+    PluginMouse_->CopyPlugin = [this](std::uint32_t id) {
+        if (TPluginObject* object = FindPluginObject(id))
+            Clipboard_->pmPlugCopyClick(object);
+    };
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
@@ -546,8 +558,7 @@ void TLiftMain::CreateGraph(const TGraphFields& fields) {
     graph->SetFields(fields);
     graph->Model().Load();
     graph->setVisible(fields.MapIndex == CurrentPageIndex_);
-    std::lock_guard lock(GraphLock_);
-    GraphList_.push_back(std::move(graph));
+    AttachGraph(std::move(graph));
 }
 
 void TLiftMain::CreateMapText(const TTextFields& fields) {
@@ -556,9 +567,7 @@ void TLiftMain::CreateMapText(const TTextFields& fields) {
     ApplyTextFields(*text, fields);
     if (text->Label()->AutoSize())
         text->Label()->adjustSize(); // to the font the fields gave
-    text->Label()->setVisible(text->Visible && text->MapIndex == CurrentPageIndex_);
-    std::lock_guard lock(TextLock_);
-    MapTextList_.push_back(std::move(text));
+    AttachMapText(std::move(text));
 }
 
 std::unique_ptr<TPluginObject> TLiftMain::CreatePluginObject(int plugin, std::int32_t x, std::int32_t y,

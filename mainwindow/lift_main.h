@@ -26,6 +26,11 @@ class QWheelEvent;
 class QResizeEvent;
 class QLabel;
 class QMenu;
+class IMapSelection;
+class TMapClipboard;
+class TMapGraphGestures;
+class TMapLabel;
+class TMapTextGestures;
 class TMainWindowServices;
 class TChannelLampPanel;
 class TFastIniFile;
@@ -137,6 +142,21 @@ public:
     void RepaintPluginObject(std::uint32_t id);
     // The 100-ms repaint of animated plug-in objects of the current page that ask for it.
     void AnimatePluginObjects();
+    // Map texts and graphs on the map (texts/lift_main_texts.cpp): attaching routes their mouse to the
+    // gestures and adds them to their list; removing destroys them. The copies are made under the list's
+    // lock from a text or graph still on the map, null otherwise.
+    void AttachMapText(std::unique_ptr<TText> text);
+    void AttachGraph(std::unique_ptr<TGraph> graph);
+    bool RemoveMapText(const TText* text);
+    bool RemoveGraph(const TGraph* graph);
+    TText* TextOfLabel(const QObject* label) const;
+    std::unique_ptr<TText> CopyMapText(const TMapLabel* label) const;
+    std::unique_ptr<TGraph> CopyGraph(const TGraph* graph) const;
+    TMapTextGestures& Texts() { return *Texts_; }
+    TMapGraphGestures& Graphs() { return *Graphs_; }
+    // The map clipboard and the selection it copies (clipboard/).
+    TMapClipboard& Clipboard() { return *Clipboard_; }
+    IMapSelection& Selection() const { return *Selection_; }
 
     // Status-bar lamps.
     void LayoutChannelLampPanel() override;
@@ -182,7 +202,7 @@ public:
     std::string ProgramFileName() const override { return ProgramFileName_; }
     void SetProgramFileName(std::string_view fileName) override { ProgramFileName_ = fileName; }
     void LoadControlProgram() override;
-    std::vector<std::shared_ptr<TGraphPoint>> SelectionList() const override { return {}; }
+    std::vector<std::shared_ptr<TGraphPoint>> SelectionList() const override;
     std::vector<TGraphFields> GraphList() const override;
     std::vector<TTextFields> MapTextList() const override;
     void ForEachPluginObject(const std::function<void(TPluginObject&)>& visit) override;
@@ -278,6 +298,10 @@ private:
     mutable std::mutex PluginLock_;
     std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
+    std::unique_ptr<IMapSelection> Selection_;
+    TMapClipboard* Clipboard_ = nullptr;
+    TMapTextGestures* Texts_ = nullptr;
+    TMapGraphGestures* Graphs_ = nullptr;
     std::unique_ptr<TLiftMainRunTime> Run_;
     std::unique_ptr<TLiftMainEvents> Events_;
     TMapMouse* Mouse_ = nullptr;

@@ -11,6 +11,8 @@
 #include "devices/polling/threads_registry.h"
 #include "journal/alarms.h"
 #include "journal/windows/alarm_window_openers.h"
+#include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 
@@ -150,5 +152,9 @@ void TLiftMainActions::AnimatePluginObjects() {
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {
+    if (object) {
+        W_.Selection().ForgetObject(*object);
+        W_.Clipboard().ForgetObject(*object);
+    }
     W_.FreeObject(object);
 }

@@ -26,6 +26,13 @@ TGraph::TGraph(QWidget* owner) : QWidget(owner) {
     hide();
 }
 
+TGraph::TGraph(const TGraph& source, QWidget* owner)
+    : QWidget(owner), Model_(TGraphModel::CopyOf(source.Model_)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(Model_.Fields.Left, Model_.Fields.Top, source.width(), source.height());
+    hide();
+}
+
 TGraph::~TGraph() {
     Model_.Save();
 }

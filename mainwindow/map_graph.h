@@ -13,6 +13,9 @@ class TGraph : public QWidget {
 public:
     // Hidden at 10, 10 with size 150 x 100 and the model's defaults; the maker places and shows it.
     explicit TGraph(QWidget* owner);
+    // A copy for paste on the owner: the source's look, data source and size, hidden at the new graph's
+    // place, without its program name and history.
+    TGraph(const TGraph& source, QWidget* owner);
     // Writes the history snapshot when there is one.
     ~TGraph() override;
 

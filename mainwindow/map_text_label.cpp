@@ -144,6 +144,16 @@ void TMapLabel::SetPitch(std::int32_t pitch) {
     ApplyFont(f);
 }
 
+void TMapLabel::SetChosenFont(const QFont& chosen) {
+    SetFontName(chosen.family().toStdString());
+    if (chosen.pointSize() > 0)
+        SetFontSize(chosen.pointSize());
+    SetBold(chosen.bold());
+    SetItalic(chosen.italic());
+    SetUnderline(chosen.underline());
+    SetStrikeOut(chosen.strikeOut());
+}
+
 void TMapLabel::ApplyAlignment() {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (Alignment_ == AlignRight)

@@ -63,6 +63,8 @@ public:
     void SetCharset(std::uint8_t charset) { Charset_ = charset; }
     std::int32_t Pitch() const { return Pitch_; }
     void SetPitch(std::int32_t pitch);
+    // Takes the family, point size (when it has one) and styles of a font chosen in the font dialog.
+    void SetChosenFont(const QFont& font);
 
 private:
     void ApplyAlignment();

@@ -305,13 +305,7 @@ void TFormLabSetup::ButtonFontClick() {
         QFontDialog::getFont(&ok, label->font(), this, QString(), QFontDialog::DontUseNativeDialog);
     if (!ok)
         return;
-    label->SetFontName(font.family().toStdString());
-    if (font.pointSize() > 0)
-        label->SetFontSize(font.pointSize());
-    label->SetBold(font.bold());
-    label->SetItalic(font.italic());
-    label->SetUnderline(font.underline());
-    label->SetStrikeOut(font.strikeOut());
+    label->SetChosenFont(font);
     emit MapChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "core/services/main_window_messages.h"
 #include "core/services/unavailable_service.h"
 #include "journal/windows/alarm_window_openers.h"
+#include "mainwindow/clipboard/map_clipboard.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/links/map_links.h"
@@ -102,6 +103,9 @@ void TMapMouse::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
         return;
     if (object && keys.Shift && MapMove)
         DragObject = object;
+    // A right or middle press on the empty map opens the map menu there.
+    if (!object && keys.Button != PressButton::Left)
+        Main_.Clipboard().OpenMapMenu(x, y);
 }
 
 void TMapMouse::PopupObjectMenu(const TObjectMenuState& menu, int x, int y) {
@@ -183,6 +187,10 @@ void TMapMouse::OpenWindow(ObjectWindow window, const std::shared_ptr<TGraphPoin
     }
     if (window == ObjectWindow::Alarms) {
         ShowObjectAlarms(&Main_, object);
+        return;
+    }
+    if (window == ObjectWindow::Copy) {
+        Main_.Clipboard().pmCopyClick(object);
         return;
     }
     IObjectPressHost::OpenWindow(window, object, argument);

@@ -1,5 +1,6 @@
 // TLiftMain: plug-in objects by number, their removal, repaint requests and animation.
 #include "core/plugins/plugin_object.h"
+#include "mainwindow/clipboard/map_clipboard.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/plugin_object_view.h"
 
@@ -54,6 +55,7 @@ bool TLiftMain::RemovePluginObject(std::uint32_t id) {
         removed = std::move(*it);
         PluginObjectList_.erase(it);
     }
+    Clipboard().ForgetPlugin(removed.get());
     PlugObjDone(removed.get());
     return true;
 }
