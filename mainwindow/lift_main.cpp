@@ -11,6 +11,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/channel_lamps.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/main_setup_services.h"
@@ -99,6 +100,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Lamps_ = new TChannelLampPanel(this);
     statusBar()->addPermanentWidget(Lamps_);
     Mouse_ = new TMapMouse(*this);
+    Editing_ = new TMapEditing(*this);
 
     MapMenu_ = menuBar()->addMenu("&Карта");
     QMenu* setup = menuBar()->addMenu("&Настройка");
@@ -593,6 +595,18 @@ std::size_t TLiftMain::GraphCount() const {
 std::size_t TLiftMain::MapTextCount() const {
     std::lock_guard lock(TextLock_);
     return MapTextList_.size();
+}
+
+TText* TLiftMain::FindMapText(const std::function<bool(const TText&)>& pred) const {
+    std::lock_guard lock(TextLock_);
+    for (const auto& text : MapTextList_)
+        if (pred(*text))
+            return text.get();
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TGraphPoint>> TLiftMain::SelectionList() const {
+    return Editing_ ? Editing_->SelectionList() : std::vector<std::shared_ptr<TGraphPoint>>{};
 }
 
 std::size_t TLiftMain::PluginObjectCount() const {

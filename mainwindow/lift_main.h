@@ -30,6 +30,7 @@ class TChannelLampPanel;
 class TLiftMainEvents;
 class TGraph;
 class TMapCanvas;
+class TMapEditing;
 class TMapMouse;
 class TPluginObjectView;
 class TText;
@@ -66,6 +67,8 @@ public:
     TChannelLampPanel* LampPanel() const { return Lamps_; }
     // Mouse presses and held keys on the map, and the object menu.
     TMapMouse& Mouse() { return *Mouse_; }
+    // Moving, selecting and editing on the map with the mouse and the keyboard.
+    TMapEditing& Editing() { return *Editing_; }
     // Object events: the state handler, the announcements and the call queue.
     TLiftMainEvents& Events();
     QString StatusText(int panel) const;
@@ -104,6 +107,8 @@ public:
     void FreeObject(const std::shared_ptr<TGraphPoint>& object);
     std::size_t GraphCount() const;
     std::size_t MapTextCount() const;
+    // The first text for which pred holds, searched under the list's lock; null when none.
+    TText* FindMapText(const std::function<bool(const TText&)>& pred) const;
     std::size_t PluginObjectCount() const;
 
     // Status-bar lamps.
@@ -147,7 +152,7 @@ public:
     std::string ProgramFileName() const override { return ProgramFileName_; }
     void SetProgramFileName(std::string_view fileName) override { ProgramFileName_ = fileName; }
     void LoadControlProgram() override;
-    std::vector<std::shared_ptr<TGraphPoint>> SelectionList() const override { return {}; }
+    std::vector<std::shared_ptr<TGraphPoint>> SelectionList() const override;
     std::vector<TGraphFields> GraphList() const override;
     std::vector<TTextFields> MapTextList() const override;
     void ForEachPluginObject(const std::function<void(TPluginObject&)>& visit) override;
@@ -243,4 +248,5 @@ private:
     std::unique_ptr<TLiftMainRunTime> Run_;
     std::unique_ptr<TLiftMainEvents> Events_;
     TMapMouse* Mouse_ = nullptr;
+    TMapEditing* Editing_ = nullptr;
 };

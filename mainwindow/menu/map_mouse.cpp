@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/services/main_window_messages.h"
 #include "core/services/unavailable_service.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
@@ -93,12 +94,17 @@ void TMapMouse::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
     keys.Shift = modifiers & Qt::ShiftModifier;
     keys.Ctrl = modifiers & Qt::ControlModifier;
     keys.Alt = modifiers & Qt::AltModifier;
+    TMapEditing& editing = Main_.Editing();
+    editing.EndResize();
+    editing.State.LastShiftState = static_cast<int>(modifiers);
     Press.CurrentPage = Main_.Canvas()->Painter().CurrentPage();
     const auto object = ObjectAt(x, y);
     if (object && Press.ObjectMouseDown(object, keys, x, y))
         return;
-    if (object && keys.Shift && MapMove)
-        DragObject = object;
+    if (keys.Shift && MapMove && editing.StartDrag(x, y))
+        return;
+    if (!object)
+        editing.EmptyMapMouseDown(button, x, y);
 }
 
 void TMapMouse::PopupObjectMenu(const TObjectMenuState& menu, int x, int y) {
@@ -197,7 +203,6 @@ bool TMapMouse::eventFilter(QObject* watched, QEvent* event) {
             Press.LinkLineList.clear();
             delete Lines_;
             Press.LinkDrag.Active = false;
-            DragObject.reset();
         }
         break;
     default:

@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "mainwindow/lift_main.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
@@ -68,6 +69,8 @@ void TLiftMain::SelectMapPage(std::int32_t page) {
          !Canvas_->Background().isNull()))
         return;
     CurrentPageIndex_ = page;
+    if (Editing_)
+        Editing_->ShowSelectionFrame(false);
     ShowCurrentPage();
 }
 
