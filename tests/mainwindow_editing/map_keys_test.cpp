@@ -1,0 +1,191 @@
+// The main window's key table on the real window, and the editing rights: each edit refused without its
+// right.
+#include "core/record/device_kinds.h"
+#include "devices/polling/talk_state.h"
+#include "mainwindow/answer/talk_windows.h"
+#include "mainwindow/lift_main_events.h"
+#include "mainwindow/menu/map_mouse.h"
+#include "tests/mainwindow_editing/editing_fixture.h"
+
+#include <QMenu>
+
+namespace {
+
+class RecordingTalk : public ITalkWindows {
+public:
+    bool OpenAnswerWindow(const std::shared_ptr<TGraphPoint>& block, int channel, TVolumeField*,
+                          TVolumeField*, const std::shared_ptr<TGraphPoint>&) override {
+        Opened.emplace_back(block->GetName(), channel);
+        return true;
+    }
+    std::vector<std::pair<std::string, int>> Opened;
+};
+
+class KeysTest : public EditingTest {
+protected:
+    void TearDown() override {
+        SetAnswerWindow(false, nullptr);
+        EditingTest::TearDown();
+    }
+    TText* Text() { return Edit->TextAtPoint(505, 405); }
+    void SelectTopRow() { Drag(QPoint(80, 20), QPoint(420, 130)); }
+};
+
+TEST_F(KeysTest, DigitsChooseExistingPagesAndKeypadKeysPage) {
+    StartEditing();
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("Этаж 2.lmp", 1));
+    Window->SelectMapPage(0);
+    Key(Qt::Key_5);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+    Key(Qt::Key_2);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    Key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+    Key(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    // Keypad digits are no page keys.
+    Key(Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+}
+
+TEST_F(KeysTest, FontKeysChangeTheTextUnderTheCursor) {
+    StartEditing();
+    TText* text = Text();
+    ASSERT_TRUE(text);
+    text->Label()->SetFontSize(7);
+    Cursor = QPoint(505, 405);
+    Key(Qt::Key_Minus, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->Label()->FontSize(), 6);
+    EXPECT_EQ(Window->StatusText(1), "Размер шрифта: 6");
+    EXPECT_TRUE(Window->MapModified);
+    Window->MapModified = false;
+    Key(Qt::Key_Minus, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->Label()->FontSize(), 6);
+    EXPECT_FALSE(Window->MapModified);
+    Key(Qt::Key_Plus, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(text->Label()->FontSize(), 7);
+
+    Key(Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_EQ(text->Label()->FontName(), "Times New Roman");
+    EXPECT_EQ(Window->StatusText(1), "Шрифт: Times New Roman");
+    Key(Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_TRUE(text->Label()->Bold());
+
+    auto file = Saved();
+    bool found = false;
+    for (int n = 0; n < 10; ++n) {
+        const std::string section = "TEXT" + std::to_string(n);
+        if (file->ReadString(section, "Name", "") == "Дом 5") {
+            found = true;
+            EXPECT_EQ(file->ReadString(section, "FontName", ""), "Times New Roman");
+            EXPECT_EQ(file->ReadInteger(section, "FontSize", 0), 7);
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // Away from the text nothing changes.
+    Cursor = QPoint(700, 100);
+    Key(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(text->Label()->FontName(), "Times New Roman");
+}
+
+TEST_F(KeysTest, EnterAnswersTheWaitingCall) {
+    StartEditing();
+    RecordingTalk talk;
+    Window->Mouse().AnswerHost.Talk = &talk;
+    auto lift = Find("Лифт 1", KindLiftBlock);
+    lift->HandledState = StateBit::CarCall;
+    Window->Events().CallQueue.Add(lift);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(talk.Opened.size(), 1u);
+    EXPECT_EQ(talk.Opened[0], std::make_pair(std::string("Лифт 1"), 0));
+    EXPECT_EQ(Window->Mouse().Press.MenuObject.lock(), lift);
+}
+
+TEST_F(KeysTest, RightPressOnTheEmptyMapOpensThePopupMenuForTheRights) {
+    StartEditing();
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(600, 300));
+    ASSERT_TRUE(Edit->PopupMenu2->isVisible());
+    EXPECT_EQ(Edit->State.PopupPoint, (TEditPoint{600, 300}));
+    EXPECT_TRUE(Edit->pmNewPoint->isVisible());
+    EXPECT_TRUE(Edit->pmLoadFromFile->isVisible());
+    // Nothing copied: no paste and no move.
+    EXPECT_FALSE(Edit->pmPaste->isVisible());
+    EXPECT_FALSE(Edit->pmMove->isVisible());
+    Edit->PopupMenu2->hide();
+}
+
+// Each edit with its right off does nothing.
+TEST_F(KeysTest, EachEditIsRefusedWithoutItsRight) {
+    StartEditing();
+    auto lift = Find("Лифт 1", KindLiftBlock);
+    auto sensor = Find("Машзал", KindTemperatureSensor);
+    auto loop = Find("Шлейф", KindSecurityLoop);
+
+    // MapMove: drags, captions, keyboard moves and the rubber band.
+    MapMove = false;
+    Drag(OnPicture(*sensor), OnPicture(*sensor) + QPoint(20, 0), Qt::ShiftModifier);
+    Cursor = OnPicture(*sensor);
+    ShiftKeys({Qt::Key_Right});
+    Cursor = OnCaption(*sensor);
+    ShiftKeys({Qt::Key_Right});
+    Drag(OnCaption(*sensor), OnCaption(*sensor) + QPoint(20, 0), Qt::ShiftModifier);
+    SelectTopRow();
+    EXPECT_EQ(sensor->Left.load(), 300);
+    EXPECT_EQ(sensor->Displacement.load(), 0);
+    EXPECT_FALSE(Edit->FrameVisible());
+    EXPECT_TRUE(Edit->SelectionList().empty());
+    EXPECT_FALSE(Window->MapModified);
+    MapMove = true;
+
+    // MapEditPoint: the text keys.
+    MapEditPoint = false;
+    Cursor = QPoint(505, 405);
+    const std::string font = Text()->Label()->FontName();
+    const int size = Text()->Label()->FontSize();
+    Key(Qt::Key_A, Qt::ShiftModifier);
+    Key(Qt::Key_Plus, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(Text()->Label()->FontName(), font);
+    EXPECT_EQ(Text()->Label()->FontSize(), size);
+    EXPECT_FALSE(Window->MapModified);
+    MapEditPoint = true;
+
+    // MapCopy: moving to the popup point.
+    SelectTopRow();
+    MapCopy = false;
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(600, 300));
+    EXPECT_FALSE(Edit->pmMove->isVisible());
+    EXPECT_FALSE(Edit->pmPaste->isVisible());
+    Edit->PopupMenu2->hide();
+    Edit->pmMoveClick();
+    EXPECT_EQ(lift->Left.load(), 100);
+    EXPECT_TRUE(Questions.empty());
+    MapCopy = true;
+
+    // MapAdd: creating objects and inserting fragments are not offered.
+    MapAdd = false;
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(600, 300));
+    EXPECT_FALSE(Edit->pmNewPoint->isVisible());
+    EXPECT_FALSE(Edit->pmLoadFromFile->isVisible());
+    EXPECT_TRUE(Edit->pmMove->isVisible());
+    Edit->PopupMenu2->hide();
+
+    // MapDelete: the Delete key leaves the selection.
+    SelectTopRow();
+    MapDelete = false;
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(IsValidPoint(lift));
+    EXPECT_EQ(Edit->SelectionList().size(), 2u);
+    MapDelete = true;
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Questions, (std::vector<std::string>{"Удалить выделенные объекты?"}));
+    EXPECT_FALSE(IsValidPoint(lift));
+    EXPECT_FALSE(IsValidPoint(sensor));
+    EXPECT_TRUE(IsValidPoint(loop));
+    EXPECT_FALSE(Edit->FrameVisible());
+    EXPECT_TRUE(Window->MapModified);
+}
+
+} // namespace
