@@ -362,12 +362,15 @@ void TMapEditing::EndResize() {
 void TMapEditing::ShapeSelectMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
     State.LastShiftState = static_cast<int>(modifiers);
     if (button == Qt::LeftButton) {
+        // Every drag of the frame is a move.
+        if (!MapMove)
+            return;
         const QPoint screen = ShapeSelect->mapToGlobal(at);
         if (modifiers & Qt::ShiftModifier) {
-            if (!State.Selection().empty() && MapMove) {
+            if (!State.Selection().empty()) {
                 State.FrameMode = FrameDragSelection;
                 FrameText_.clear();
-            } else if (FrameText() && MapEditPoint) {
+            } else if (FrameText()) {
                 State.FrameMode = FrameDragAlone;
             } else {
                 return;

@@ -86,7 +86,7 @@ std::shared_ptr<TGraphPoint> CreateNewObject(TLiftMain& window, std::int32_t x, 
 
 bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
                  const std::function<bool(const QString&, const QString&)>& ask) {
-    if (!IsValidPoint(object))
+    if (!MapDelete || !IsValidPoint(object))
         return false;
     const QString title = "Внимание";
     const QString text = "Удалить объект?";

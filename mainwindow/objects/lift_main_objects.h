@@ -15,7 +15,8 @@ class TLiftMain;
 // object when one was made alone, else null. Nothing without [Setup] MapAdd.
 std::shared_ptr<TGraphPoint> CreateNewObject(TLiftMain& window, std::int32_t x, std::int32_t y);
 
-// Asks "Удалить объект?" and deletes the object through the one removal; true when it was deleted.
+// Asks "Удалить объект?" and deletes the object through the one removal; true when it was deleted. Nothing
+// without [Setup] MapDelete.
 // ask(title, text) answers Yes; by default a message box.
 bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
                  const std::function<bool(const QString&, const QString&)>& ask = {});

@@ -5,6 +5,7 @@
 #include "mainwindow/answer/talk_windows.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/menu/map_mouse.h"
+#include "mainwindow/objects/lift_main_objects.h"
 #include "tests/mainwindow_editing/editing_fixture.h"
 
 #include <QMenu>
@@ -186,6 +187,30 @@ TEST_F(KeysTest, EachEditIsRefusedWithoutItsRight) {
     EXPECT_TRUE(IsValidPoint(loop));
     EXPECT_FALSE(Edit->FrameVisible());
     EXPECT_TRUE(Window->MapModified);
+
+    // The object menu's deletion asks nothing without the right.
+    Questions.clear();
+    MapDelete = false;
+    EXPECT_FALSE(pmHideClick(*Window, loop, [this](const QString&, const QString& text) {
+        Questions.push_back(text.toStdString());
+        return true;
+    }));
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(IsValidPoint(loop));
+}
+
+TEST_F(KeysTest, TheFrameIsNotDraggedWithoutMapMove) {
+    StartEditing();
+    auto lift = Find("Лифт 1", KindLiftBlock);
+    SelectTopRow();
+    MapMove = false;
+    QWidget* frame = Edit->ShapeSelect;
+    QTest::mousePress(frame, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    QTest::mouseMove(frame, QPoint(25, 25));
+    QTest::mouseRelease(frame, Qt::LeftButton, Qt::ShiftModifier, QPoint(25, 25));
+    EXPECT_EQ(Edit->FrameRect(), (TEditRect{80, 20, 340, 110}));
+    EXPECT_EQ(lift->Left.load(), 100);
+    EXPECT_FALSE(Window->MapModified);
 }
 
 } // namespace
