@@ -73,7 +73,8 @@ public:
     std::function<QPoint()> CursorPos;
     std::function<void(QPoint)> SetCursorPos;
 
-    // The main window's key press (the window previews keys); true when the key was used up.
+    // The main window's key press (the window previews keys); true when a row before the held keys used it
+    // up, so that it does not become the object press's held key.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key);
     // The part of the map's mouse press after the object press: Shift with MapMove starts a drag of the

@@ -98,6 +98,7 @@ bool TMapEditing::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         ReloadBackgroundIfChanged();
         Repaint();
     }
+    // From here on the key also reaches the held-key tools of the object press.
     State.LastKeyDown = key;
     if (ctrl) {
         switch (key) {
@@ -128,19 +129,15 @@ bool TMapEditing::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         default:
             break;
         }
-        return true;
+        return false;
     }
     if (key == Qt::Key_S)
         Main_.Mouse().AnswerHost.StopAnnouncements();
-    if (key == Qt::Key_Delete) {
+    if (key == Qt::Key_Delete)
         pmDeleteSelectedClick();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
         if (!(ApplyLinkNumber && ApplyLinkNumber()))
             TakeNextCall();
-        return true;
-    }
     return false;
 }
 

@@ -2,25 +2,15 @@
 // right.
 #include "core/record/device_kinds.h"
 #include "devices/polling/talk_state.h"
-#include "mainwindow/answer/talk_windows.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/objects/lift_main_objects.h"
 #include "tests/mainwindow_editing/editing_fixture.h"
+#include "tests/mainwindow_menu/recording_talk.h"
 
 #include <QMenu>
 
 namespace {
-
-class RecordingTalk : public ITalkWindows {
-public:
-    bool OpenAnswerWindow(const std::shared_ptr<TGraphPoint>& block, int channel, TVolumeField*,
-                          TVolumeField*, const std::shared_ptr<TGraphPoint>&) override {
-        Opened.emplace_back(block->GetName(), channel);
-        return true;
-    }
-    std::vector<std::pair<std::string, int>> Opened;
-};
 
 class KeysTest : public EditingTest {
 protected:
