@@ -94,7 +94,7 @@ bool TMapEditing::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         KeyboardMove(nav);
         return true;
     }
-    if (key == Qt::Key_F5 && !ctrl) {
+    if (key == Qt::Key_F5) {
         ReloadBackgroundIfChanged();
         Repaint();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window offscreen on a map made for editing: a polled lift block with two loops of its name (one
-// near the left edge), a temperature sensor, a security loop and a text away from the objects; mouse and
-// keys through QTest, the mouse cursor kept by the test, and the saved page read back.
+// near the left edge), a temperature sensor, a security loop, a text at (500, 400) and a graph at (600, 100);
+// mouse and keys through QTest, the mouse cursor kept by the test, and the saved page read back.
 #include "core/ini/fast_ini_file.h"
 #include "core/map/point_geometry.h"
 #include "mainwindow/editing/map_editing.h"
@@ -22,7 +22,9 @@ protected:
                   ObjectSection(1, "Лифт 1", 2, 100, 150, 0, 0) +
                   ObjectSection(2, "Лифт 1", 2, 2, 150, 0, 0) + ObjectSection(3, "Машзал", 1, 300, 40, 1, 2) +
                   ObjectSection(4, "Шлейф", 2, 300, 150, 1, 3) +
-                  "[TEXT5]\r\nType=257\r\nName=Дом 5\r\nVisible=1\r\nAutoSize=1\r\nLeft=500\r\n"
+                  "[GRAPH5]\r\nType=256\r\nName=Машзал\r\nLeft=600\r\nTop=100\r\nWidth=150\r\n"
+                  "Height=100\r\nParName=Температура\r\nBColor=16777215\r\nQHL=3\r\n\r\n"
+                  "[TEXT6]\r\nType=257\r\nName=Дом 5\r\nVisible=1\r\nAutoSize=1\r\nLeft=500\r\n"
                   "Top=400\r\nFontName=DejaVu Sans\r\nFontSize=14\r\n\r\n");
     }
 

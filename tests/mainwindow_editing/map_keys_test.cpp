@@ -9,6 +9,10 @@
 #include "tests/mainwindow_menu/recording_talk.h"
 
 #include <QMenu>
+#include <QScreen>
+
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -201,6 +205,44 @@ TEST_F(KeysTest, TheFrameIsNotDraggedWithoutMapMove) {
     EXPECT_EQ(Edit->FrameRect(), (TEditRect{80, 20, 340, 110}));
     EXPECT_EQ(lift->Left.load(), 100);
     EXPECT_FALSE(Window->MapModified);
+}
+
+TEST_F(KeysTest, EscapeDropsADragAndSStopsTheAnnouncements) {
+    StartEditing();
+    auto sensor = Find("Машзал", KindTemperatureSensor);
+    const QPoint from = OnPicture(*sensor);
+    QTest::mousePress(Canvas(), Qt::LeftButton, Qt::ShiftModifier, from);
+    Key(Qt::Key_Escape);
+    QTest::mouseMove(Canvas(), from + QPoint(30, 30));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, Qt::ShiftModifier, from + QPoint(30, 30));
+    EXPECT_EQ(sensor->Left.load(), 300);
+    EXPECT_FALSE(Window->MapModified);
+
+    Window->Events().AnnouncementQueue().Add("Wave\\Вызов.wav");
+    Key(Qt::Key_S);
+    EXPECT_EQ(Window->Events().AnnouncementQueue().Count(), 0u);
+    // S is also a held key of the object press.
+    QTest::keyPress(Window.get(), Qt::Key_S);
+    EXPECT_EQ(Window->Mouse().Press.HeldKey, 'S');
+    QTest::keyRelease(Window.get(), Qt::Key_S);
+}
+
+TEST_F(KeysTest, F5ReloadsAChangedBackgroundAndCtrlF5FillsTheScreen) {
+    StartEditing();
+    const QColor before = Canvas()->grab().toImage().pixelColor(700, 500);
+    EXPECT_EQ(before, Page1Backdrop);
+    QImage changed(800, 600, QImage::Format_RGB32);
+    changed.fill(QColor(255, 200, 200));
+    const std::string path = Folder.File("Фон1.bmp");
+    ASSERT_TRUE(changed.save(QString::fromStdString(path), "BMP"));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    Key(Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(Canvas()->grab().toImage().pixelColor(700, 500), QColor(255, 200, 200));
+
+    Key(Qt::Key_F5, Qt::ControlModifier);
+    const QRect screen = Window->screen()->geometry();
+    EXPECT_EQ(Window->geometry().size(), QSize(screen.width(), screen.height() - 32));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/record/device_kinds.h"
 #include "tests/mainwindow_editing/editing_fixture.h"
 
+#include "mainwindow/map_graph.h"
+
 #include <QMenu>
 
 namespace {
@@ -216,6 +218,71 @@ TEST_F(SelectionTest, MovingACopiedObjectTakesItsLoopsAndMarksTheMap) {
     Edit->pmMoveClick();
     EXPECT_TRUE(Questions.empty());
     EXPECT_EQ(lift->Left.load(), 400);
+}
+
+TEST_F(SelectionTest, ShiftArrowsMoveATextOrAGraphUnderTheCursor) {
+    StartEditing();
+    TText* text = Edit->TextAtPoint(505, 405);
+    ASSERT_TRUE(text);
+    Cursor = QPoint(505, 405);
+    ShiftKeys({Qt::Key_Right, Qt::Key_Right});
+    EXPECT_EQ(text->Label()->pos(), QPoint(502, 400));
+    EXPECT_EQ(Cursor, QPoint(507, 405));
+    Cursor = QPoint(620, 120);
+    ShiftKeys({Qt::Key_Down});
+    EXPECT_EQ(Cursor, QPoint(620, 121));
+    EXPECT_TRUE(Window->MapModified);
+
+    auto file = Saved();
+    EXPECT_EQ(file->ReadInteger("TEXT6", "Left", 0), 502);
+    EXPECT_EQ(file->ReadString("GRAPH5", "Name", ""), "Машзал");
+    EXPECT_EQ(file->ReadInteger("GRAPH5", "Top", 0), 101);
+}
+
+TEST_F(SelectionTest, AHandleResizesTheFrameAndSelectsAgain) {
+    StartEditing();
+    SelectTopRow();
+    QWidget* rb = Edit->Handle(HandleRB);
+    QTest::mousePress(rb, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(rb, QPoint(4, -56));
+    QTest::mouseRelease(rb, Qt::LeftButton, {}, QPoint(4, -56));
+    EXPECT_EQ(Edit->FrameRect(), (TEditRect{80, 20, 340, 50}));
+    EXPECT_EQ(Edit->Handle(HandleLB)->pos(), QPoint(76, 66));
+    EXPECT_EQ(Edit->Handle(HandleRT)->pos(), QPoint(416, 16));
+    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Лифт 1", "Машзал"}));
+
+    QWidget* lt = Edit->Handle(HandleLT);
+    QTest::mousePress(lt, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(lt, QPoint(254, 4));
+    QTest::mouseRelease(lt, Qt::LeftButton, {}, QPoint(254, 4));
+    EXPECT_EQ(Edit->FrameRect(), (TEditRect{330, 20, 90, 50}));
+    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Машзал"}));
+    EXPECT_EQ(Window->StatusText(1), "Выделено объектов: 1");
+    // The frame alone changes nothing of the map.
+    EXPECT_FALSE(Window->MapModified);
+}
+
+TEST_F(SelectionTest, MovingACopiedGraphOrTextToThePopupPoint) {
+    StartEditing();
+    TGraph* graph = Canvas()->findChild<TGraph*>();
+    ASSERT_TRUE(graph);
+    Edit->Clipboard = [graph] { return TMapClipboardView{{}, graph, {}, nullptr}; };
+    Edit->State.PopupPoint = {50, 300};
+    Edit->pmMoveClick();
+    EXPECT_EQ(graph->pos(), QPoint(50, 300));
+    EXPECT_TRUE(Window->MapModified);
+
+    TText* text = Edit->TextAtPoint(505, 405);
+    ASSERT_TRUE(text);
+    Edit->Clipboard = [text] { return TMapClipboardView{{}, {}, text->Label(), nullptr}; };
+    Edit->State.PopupPoint = {200, 500};
+    Edit->pmMoveClick();
+    EXPECT_EQ(text->Label()->pos(), QPoint(200, 500));
+    EXPECT_TRUE(Questions.empty());
+
+    auto file = Saved();
+    EXPECT_EQ(file->ReadInteger("GRAPH5", "Left", 0), 50);
+    EXPECT_EQ(file->ReadInteger("TEXT6", "Top", 0), 500);
 }
 
 } // namespace
