@@ -68,8 +68,7 @@ TMapEditing::TMapEditing(TLiftMain& main) : QObject(&main), Main_(main) {
     connect(pmLoadFromFile, &QAction::triggered, this,
             [this, hook] { hook(LoadFromFileClick, "Map fragment insertion"); });
     connect(pmParams, &QAction::triggered, this, [this] { Main_.mParamsClick(); });
-    connect(pmSoundAll, &QAction::triggered, this,
-            [this, hook] { hook(SoundAllClick, "Sound of all objects"); });
+    connect(pmSoundAll, &QAction::triggered, this, [this] { pmSoundAllClick(); });
 
     Ask = [this](const QString& text) {
         return QMessageBox::question(&Main_, "Внимание", text, QMessageBox::Yes | QMessageBox::No) ==

@@ -60,7 +60,6 @@ public:
     std::function<TMapClipboardView()> Clipboard;
     std::function<void()> PasteClick;
     std::function<void()> LoadFromFileClick;
-    std::function<void()> SoundAllClick;
     // The selection menu at a point of the canvas.
     std::function<void(QPoint)> PopupSelectionMenu;
     // Removes the map links and their selection.
@@ -119,6 +118,8 @@ public:
     // The popup menu's "П&ереместить"; the Delete key's removal of the selection.
     void pmMoveClick();
     bool pmDeleteSelectedClick();
+    // "Включить звук всех объектов": after the question and the settings password every object speaks.
+    void pmSoundAllClick();
     // Shows PopupMenu2 at the canvas point with its items for the rights and the clipboard.
     void PopupMenu2Popup(std::int32_t x, std::int32_t y);
 

@@ -3,6 +3,7 @@
 #include "core/plugins/plugin_object.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
+#include "mainwindow/dialogs/form_parol.h"
 #include "mainwindow/editing/map_editing.h"
 #include "mainwindow/editing/selection_frame.h"
 #include "mainwindow/lift_main.h"
@@ -139,4 +140,20 @@ bool TMapEditing::pmDeleteSelectedClick() {
     DropSelection();
     Repaint();
     return true;
+}
+
+void TMapEditing::pmSoundAllClick() {
+    if (!Ask("Действительно включить звук всех объектов ?"))
+        return;
+    if (!CheckSettingsPassword(&Main_, [this](TFormParol& form) { return Main_.RunModal(form); }))
+        return;
+    bool changed = false;
+    for (const auto& object : PointList.Snapshot())
+        if (object->Sound == 0) {
+            object->Sound = 1;
+            changed = true;
+        }
+    if (changed)
+        Main_.MapModified = true;
+    Repaint();
 }

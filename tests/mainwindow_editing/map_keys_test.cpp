@@ -245,4 +245,36 @@ TEST_F(KeysTest, F5ReloadsAChangedBackgroundAndCtrlF5FillsTheScreen) {
     EXPECT_EQ(Window->geometry().size(), QSize(screen.width(), screen.height() - 32));
 }
 
+TEST_F(KeysTest, SoundOfAllObjectsAfterTheQuestion) {
+    StartEditing();
+    auto lift = Find("Лифт 1", KindLiftBlock);
+    lift->Sound = 0;
+    AnswerYes = false;
+    Edit->pmSoundAll->trigger();
+    EXPECT_EQ(lift->Sound.load(), 0);
+    AnswerYes = true;
+    Edit->pmSoundAll->trigger();
+    EXPECT_EQ(Questions, (std::vector<std::string>{"Действительно включить звук всех объектов ?",
+                                                   "Действительно включить звук всех объектов ?"}));
+    for (const auto& p : PointList.Snapshot())
+        EXPECT_EQ(p->Sound.load(), 1) << p->GetName();
+    EXPECT_TRUE(Window->MapModified);
+    // Nothing left to change: the map stays as it is.
+    Window->MapModified = false;
+    Edit->pmSoundAll->trigger();
+    EXPECT_FALSE(Window->MapModified);
+}
+
+TEST_F(KeysTest, DeleteKeepsTheSelectionWhenTheLinesDoNotPause) {
+    StartEditing();
+    auto lift = Find("Лифт 1", KindLiftBlock);
+    SelectTopRow();
+    Polling.Agrees = false;
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(IsValidPoint(lift));
+    EXPECT_TRUE(Edit->FrameVisible());
+    EXPECT_EQ(Edit->SelectionList().size(), 2u);
+    EXPECT_FALSE(Window->MapModified);
+}
+
 } // namespace
