@@ -136,6 +136,14 @@ TText* TMapEditing::TextAtPoint(std::int32_t x, std::int32_t y) const {
     return Main_.FindMapText([&](const TText& text) { return text.HitTest(x, y, page); });
 }
 
+TText* TMapEditing::TextAtPointAnyPage(std::int32_t x, std::int32_t y) const {
+    return Main_.FindMapText([&](const TText& text) {
+        const TMapLabel* label = text.Label();
+        return label && label->x() <= x && x <= label->x() + label->width() && label->y() <= y &&
+               y <= label->y() + label->height();
+    });
+}
+
 TText* TMapEditing::TextOfLabel(const TMapLabel* label) const {
     if (!label)
         return nullptr;

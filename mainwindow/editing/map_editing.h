@@ -86,11 +86,13 @@ public:
     // Ends a resize of a text (the frame text is forgotten in every case).
     void EndResize();
 
-    // Hit tests: the first object of the current page whose picture / caption holds the point; the first
-    // text of the current page under the point; the text of a label.
+    // Hit tests, first match in list order: the object of the current page whose picture / caption holds the
+    // point; the text of the current page under the point; the text of a label.
     std::shared_ptr<TGraphPoint> ObjectAtPicture(std::int32_t x, std::int32_t y) const;
     std::shared_ptr<TGraphPoint> ObjectAtCaption(std::int32_t x, std::int32_t y) const;
     TText* TextAtPoint(std::int32_t x, std::int32_t y) const;
+    // The first text of any page whose label holds the point (the link tool's target).
+    TText* TextAtPointAnyPage(std::int32_t x, std::int32_t y) const;
     TText* TextOfLabel(const TMapLabel* label) const;
 
     // The selection.

@@ -35,6 +35,10 @@ TEST_F(KeysTest, DigitsChooseExistingPagesAndKeypadKeysPage) {
     EXPECT_EQ(Window->CurrentPageIndex(), 0);
     Key(Qt::Key_2);
     EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    // The text of page 1 is found on any page only.
+    EXPECT_EQ(Edit->TextAtPoint(505, 405), nullptr);
+    ASSERT_NE(Edit->TextAtPointAnyPage(505, 405), nullptr);
+    EXPECT_EQ(Edit->TextAtPointAnyPage(505, 405)->MapIndex.load(), 0);
     Key(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(Window->CurrentPageIndex(), 0);
     Key(Qt::Key_Minus, Qt::KeypadModifier);
