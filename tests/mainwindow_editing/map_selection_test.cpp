@@ -160,6 +160,21 @@ TEST_F(SelectionTest, BandAroundATextFitsTheFrameAndAHandleResizesTheText) {
         EXPECT_EQ(file->ReadInteger(section, "Height", 0), label.height() + 10);
     }
     EXPECT_TRUE(found);
+
+    // With Shift and no selection the frame takes its text along.
+    QWidget* frame = Edit->ShapeSelect;
+    QTest::mousePress(frame, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    QTest::mouseMove(frame, QPoint(25, 15));
+    QTest::mouseRelease(frame, Qt::LeftButton, Qt::ShiftModifier, QPoint(25, 15));
+    EXPECT_EQ(text->Label()->geometry(), label.adjusted(20, 10, 50, 20));
+    EXPECT_EQ(Edit->State.FrameMode, FrameOnText);
+
+    // The text goes with its page: the frame no longer reaches it.
+    Window->ClearMapPage(0);
+    EXPECT_EQ(Edit->FrameText(), nullptr);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(handle, QPoint(14, 14));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(14, 14));
 }
 
 TEST_F(SelectionTest, MoveToThePopupPointTakesTheSelectionToAnotherPage) {
