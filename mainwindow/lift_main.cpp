@@ -13,7 +13,7 @@
 #include "journal/windows/form_ohr_alarm.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/clipboard/map_clipboard.h"
-#include "mainwindow/clipboard/map_selection.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
 #include "mainwindow/links/map_links.h"
@@ -110,13 +110,40 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Mouse_ = new TMapMouse(*this);
     Links_ = new TMapLinks(*this);
     PluginMouse_ = new TPluginMouse(*this);
-    Selection_ = std::make_unique<TPlainSelection>([this] { return CurrentPageIndex_; });
+    Editing_ = new TMapEditing(*this);
     Clipboard_ = new TMapClipboard(*this);
     Texts_ = new TMapTextGestures(*this);
     Graphs_ = new TMapGraphGestures(*this);
     PluginMouse_->CopyPlugin = [this](std::uint32_t id) {
         if (TPluginObject* object = FindPluginObject(id))
             Clipboard_->pmPlugCopyClick(object);
+    };
+    // The map menu pastes and inserts at the point it was opened at; the frame opens the selection menu.
+    Editing_->Clipboard = [this] {
+        TMapClipboardView view;
+        view.CopiedObject = Clipboard_->CopiedObject;
+        view.CopiedGraph = Clipboard_->CopiedGraph;
+        view.CopiedText = Clipboard_->CopiedText;
+        view.CopiedPlugin = Clipboard_->CopiedPlugin;
+        return view;
+    };
+    const auto atPopupPoint = [this](void (TMapClipboard::*command)()) {
+        return [this, command] {
+            Clipboard_->PopupPoint = QPoint(Editing_->State.PopupPoint.X, Editing_->State.PopupPoint.Y);
+            (Clipboard_->*command)();
+        };
+    };
+    Editing_->PasteClick = atPopupPoint(&TMapClipboard::pmPasteClick);
+    Editing_->LoadFromFileClick = atPopupPoint(&TMapClipboard::pmLoadFromFileClick);
+    Editing_->PopupSelectionMenu = [this](QPoint at) {
+        Clipboard_->PopupMenu3->popup(Canvas_->mapToGlobal(at));
+    };
+    Editing_->ClearMapLinks = [this] { Links_->ClearMapLinks(); };
+    Editing_->ApplyLinkNumber = [this] {
+        if (!Links_->LinkNumberEditor())
+            return false;
+        Links_->ApplyLinkNumber();
+        return true;
     };
 
     MapMenu_ = menuBar()->addMenu("&Карта");
@@ -629,6 +656,18 @@ std::size_t TLiftMain::GraphCount() const {
 std::size_t TLiftMain::MapTextCount() const {
     std::lock_guard lock(TextLock_);
     return MapTextList_.size();
+}
+
+TText* TLiftMain::FindMapText(const std::function<bool(const TText&)>& pred) const {
+    std::lock_guard lock(TextLock_);
+    for (const auto& text : MapTextList_)
+        if (pred(*text))
+            return text.get();
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TGraphPoint>> TLiftMain::SelectionList() const {
+    return Editing_ ? Editing_->SelectionList() : std::vector<std::shared_ptr<TGraphPoint>>{};
 }
 
 std::size_t TLiftMain::PluginObjectCount() const {

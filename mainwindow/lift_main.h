@@ -26,7 +26,6 @@ class QWheelEvent;
 class QResizeEvent;
 class QLabel;
 class QMenu;
-class IMapSelection;
 class TMapClipboard;
 class TMapGraphGestures;
 class TMapLabel;
@@ -39,6 +38,7 @@ class TGraph;
 class TMapCanvas;
 class TMapLabel;
 class TMapLinks;
+class TMapEditing;
 class TMapMouse;
 class TPluginMouse;
 class TPluginObjectView;
@@ -76,6 +76,8 @@ public:
     TChannelLampPanel* LampPanel() const { return Lamps_; }
     // Mouse presses and held keys on the map, and the object menu.
     TMapMouse& Mouse() { return *Mouse_; }
+    // Moving, selecting and editing on the map with the mouse and the keyboard.
+    TMapEditing& Editing() { return *Editing_; }
     // Object events: the state handler, the announcements and the call queue.
     TLiftMainEvents& Events();
     QString StatusText(int panel) const;
@@ -120,6 +122,8 @@ public:
     void FreeObject(const std::shared_ptr<TGraphPoint>& object);
     std::size_t GraphCount() const;
     std::size_t MapTextCount() const;
+    // The first text for which pred holds, searched under the list's lock; null when none.
+    TText* FindMapText(const std::function<bool(const TText&)>& pred) const;
     std::size_t PluginObjectCount() const;
 
     // Links between objects on the map (links/).
@@ -156,7 +160,6 @@ public:
     TMapGraphGestures& Graphs() { return *Graphs_; }
     // The map clipboard and the selection it copies (clipboard/).
     TMapClipboard& Clipboard() { return *Clipboard_; }
-    IMapSelection& Selection() const { return *Selection_; }
 
     // Status-bar lamps.
     void LayoutChannelLampPanel() override;
@@ -298,7 +301,6 @@ private:
     mutable std::mutex PluginLock_;
     std::vector<std::unique_ptr<TPluginObject>> PluginObjectList_;
     std::vector<QPointer<TPluginObjectView>> PluginViews_;
-    std::unique_ptr<IMapSelection> Selection_;
     TMapClipboard* Clipboard_ = nullptr;
     TMapTextGestures* Texts_ = nullptr;
     TMapGraphGestures* Graphs_ = nullptr;
@@ -307,4 +309,5 @@ private:
     TMapMouse* Mouse_ = nullptr;
     TMapLinks* Links_ = nullptr;
     TPluginMouse* PluginMouse_ = nullptr;
+    TMapEditing* Editing_ = nullptr;
 };

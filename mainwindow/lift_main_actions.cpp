@@ -12,7 +12,7 @@
 #include "journal/alarms.h"
 #include "journal/windows/alarm_window_openers.h"
 #include "mainwindow/clipboard/map_clipboard.h"
-#include "mainwindow/clipboard/map_selection.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 
@@ -153,7 +153,7 @@ void TLiftMainActions::AnimatePluginObjects() {
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {
     if (object) {
-        W_.Selection().ForgetObject(*object);
+        W_.Editing().ForgetObject(*object);
         W_.Clipboard().ForgetObject(*object);
     }
     W_.FreeObject(object);

@@ -5,7 +5,7 @@
 #include "core/plugins/plugins.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
-#include "mainwindow/clipboard/map_selection.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
@@ -48,14 +48,6 @@ TMapClipboard::TMapClipboard(TLiftMain& main) : QObject(&main), Main_(main) {
         QMessageBox::information(&Main_, title, text);
     };
 
-    PopupMenu2 = new QMenu(&main);
-    PopupMenu2->setObjectName("PopupMenu2");
-    pmPaste = PopupMenu2->addAction("&Вставить", this, [this] { pmPasteClick(); });
-    pmPaste->setObjectName("pmPaste");
-    pmLoadFromFile = PopupMenu2->addAction("Вставить из файла...", this, [this] { pmLoadFromFileClick(); });
-    pmLoadFromFile->setObjectName("pmLoadFromFile");
-    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
-
     PopupMenu3 = new QMenu(&main);
     PopupMenu3->setObjectName("PopupMenu3");
     pm3Copy = PopupMenu3->addAction("&Копировать", this, [this] { pm3CopyClick(); });
@@ -66,7 +58,7 @@ TMapClipboard::TMapClipboard(TLiftMain& main) : QObject(&main), Main_(main) {
 
 bool TMapClipboard::HoldsSomething() const {
     return !CopiedObject.expired() || CopiedGraph || CopiedText || CopiedPlugin ||
-           !Main_.Selection().SelectionList().empty();
+           !Main_.Editing().SelectionList().empty();
 }
 
 void TMapClipboard::ClearClipboard() {
@@ -74,31 +66,31 @@ void TMapClipboard::ClearClipboard() {
     CopiedGraph = nullptr;
     CopiedPlugin = nullptr;
     CopiedObject.reset();
-    Main_.Selection().ClearSelection();
+    Main_.Editing().ClearSelection();
 }
 
 void TMapClipboard::pmCopyClick(const std::shared_ptr<TGraphPoint>& menuObject) {
     ClearClipboard();
-    Main_.Selection().ShowSelectionFrame(false);
+    Main_.Editing().ShowSelectionFrame(false);
     CopiedObject = menuObject;
 }
 
 void TMapClipboard::pmTextCopyClick(QObject* menuLabel) {
     ClearClipboard();
-    Main_.Selection().ShowSelectionFrame(false);
+    Main_.Editing().ShowSelectionFrame(false);
     if (Main_.TextOfLabel(menuLabel))
         CopiedText = qobject_cast<TMapLabel*>(menuLabel);
 }
 
 void TMapClipboard::pmGrCopyClick(TGraph* menuGraph) {
     ClearClipboard();
-    Main_.Selection().ShowSelectionFrame(false);
+    Main_.Editing().ShowSelectionFrame(false);
     CopiedGraph = menuGraph;
 }
 
 void TMapClipboard::pmPlugCopyClick(TPluginObject* menuPlugin) {
     ClearClipboard();
-    Main_.Selection().ShowSelectionFrame(false);
+    Main_.Editing().ShowSelectionFrame(false);
     CopiedPlugin = menuPlugin;
     if (menuPlugin && !PlugObjCopy(menuPlugin))
         CopiedPlugin = nullptr;
@@ -106,13 +98,13 @@ void TMapClipboard::pmPlugCopyClick(TPluginObject* menuPlugin) {
 
 void TMapClipboard::pm3CopyClick() {
     ClearClipboard();
-    const int count = Main_.Selection().CollectFrameObjects();
+    const int count = Main_.Editing().CollectFrameObjects();
     Main_.RunTime().Actions.ShowStatusMessage("Скопировано объектов: " + std::to_string(count), 10);
 }
 
 void TMapClipboard::pmPasteClick() {
     bool pasted = false;
-    if (!Main_.Selection().SelectionList().empty())
+    if (!Main_.Editing().SelectionList().empty())
         pasted = PasteSelection();
     else if (!CopiedObject.expired())
         pasted = PasteObject();
@@ -127,7 +119,7 @@ void TMapClipboard::pmPasteClick() {
 }
 
 bool TMapClipboard::PasteSelection() {
-    IMapSelection& selection = Main_.Selection();
+    TMapEditing& selection = Main_.Editing();
     const QRect frame = selection.Frame();
     const TMapCanvas& canvas = *Main_.Canvas();
     const auto pasted =
@@ -193,31 +185,16 @@ bool TMapClipboard::PastePlugin() {
 }
 
 void TMapClipboard::pmDeleteSelectedClick() {
-    IMapSelection& selection = Main_.Selection();
-    if (!MapDelete.load() || !selection.FrameVisible() || !AskYesNo(Attention, "Удалить выделенные объекты?"))
-        return;
-    const auto selected = selection.SelectionList();
-    if (!selected.empty()) {
-        // The one removal pauses the lines and takes each object out of every list, this one included.
-        if (!Main_.RunTime().Removal.Remove(selected)) {
-            Main_.ShowMessage(Attention, "Не удается удалить выделенные объекты...");
-            return;
-        }
-        MarkControlPanelsForRebind();
-    }
-    selection.ClearSelection();
-    selection.ShowSelectionFrame(false);
-    selection.HideObjectMarker();
-    Repaint();
+    Main_.Editing().pmDeleteSelectedClick();
 }
 
 void TMapClipboard::pmSaveToFileClick() {
-    if (Main_.Selection().SelectionList().empty())
+    if (Main_.Editing().SelectionList().empty())
         return;
     const std::string name = AskFragmentFile(true);
     if (name.empty())
         return;
-    const QRect frame = Main_.Selection().Frame();
+    const QRect frame = Main_.Editing().Frame();
     // The fragment replaces the file whole; a failed write leaves the old file.
     if (!SaveSelection(Main_, name, frame.left(), frame.top())) {
         Main_.ShowMessage(Attention, "Не удается сохранить фрагмент карты...");
@@ -255,18 +232,8 @@ void TMapClipboard::ForgetPlugin(const TPluginObject* object) {
         CopiedPlugin = nullptr;
 }
 
-void TMapClipboard::OpenMapMenu(int x, int y) {
-    PopupPoint = QPoint(x, y);
-    PopupMenu2->popup(Main_.Canvas()->mapToGlobal(PopupPoint));
-}
-
-void TMapClipboard::PopupMenu2Popup() {
-    pmPaste->setVisible(MapCopy.load() && HoldsSomething());
-    pmLoadFromFile->setVisible(MapAdd.load());
-}
-
 void TMapClipboard::PopupMenu3Popup() {
-    pmDeleteSelected->setEnabled(!Main_.Selection().SelectionList().empty() && MapDelete.load());
+    pmDeleteSelected->setEnabled(!Main_.Editing().SelectionList().empty() && MapDelete.load());
 }
 
 void TMapClipboard::Repaint() {

@@ -58,16 +58,10 @@ public:
     void ForgetGraph(const TGraph* graph);
     void ForgetPlugin(const TPluginObject* object);
 
-    // The map menu opened at (x, y) of the map: its items shown by the rights and the clipboard.
-    void OpenMapMenu(int x, int y);
-    void PopupMenu2Popup();
     void PopupMenu3Popup();
 
     // Where the map menu was opened; target of paste and insert.
     QPoint PopupPoint;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* pmPaste = nullptr;
-    QAction* pmLoadFromFile = nullptr;
     // The selection menu, opened on the selection frame.
     QMenu* PopupMenu3 = nullptr;
     QAction* pm3Copy = nullptr;

@@ -6,6 +6,7 @@
 #include "core/services/unavailable_service.h"
 #include "journal/windows/alarm_window_openers.h"
 #include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/links/map_links.h"
@@ -97,15 +98,17 @@ void TMapMouse::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
     keys.Shift = modifiers & Qt::ShiftModifier;
     keys.Ctrl = modifiers & Qt::ControlModifier;
     keys.Alt = modifiers & Qt::AltModifier;
+    TMapEditing& editing = Main_.Editing();
+    editing.EndResize();
+    editing.State.LastShiftState = static_cast<int>(modifiers);
     Press.CurrentPage = Main_.Canvas()->Painter().CurrentPage();
     const auto object = ObjectAt(x, y);
     if (object && Press.ObjectMouseDown(object, keys, x, y))
         return;
-    if (object && keys.Shift && MapMove)
-        DragObject = object;
-    // A right or middle press on the empty map opens the map menu there.
-    if (!object && keys.Button != PressButton::Left)
-        Main_.Clipboard().OpenMapMenu(x, y);
+    if (keys.Shift && MapMove && editing.StartDrag(x, y))
+        return;
+    if (!object)
+        editing.EmptyMapMouseDown(button, x, y);
 }
 
 void TMapMouse::PopupObjectMenu(const TObjectMenuState& menu, int x, int y) {
@@ -222,7 +225,6 @@ bool TMapMouse::eventFilter(QObject* watched, QEvent* event) {
             Press.LinkLineList.clear();
             delete Lines_;
             Press.LinkDrag.Active = false;
-            DragObject.reset();
         }
         break;
     default:

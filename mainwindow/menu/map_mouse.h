@@ -31,8 +31,6 @@ public:
     TMainAnswerHost AnswerHost;
     QMenu* PopupMenu1 = nullptr;
     QAction* Item(MenuItem item) const { return Items_[static_cast<int>(item)]; }
-    // The object being moved by a Shift press (the move itself belongs to the map editing).
-    std::weak_ptr<TGraphPoint> DragObject;
     // Runs the modal prompts; tests answer them.
     std::function<int(QDialog&)> RunModal;
 

@@ -109,7 +109,7 @@ std::array<QPointer<QWidget>, StateWindowCount> HeldStateWindows;
 
 bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
                  const std::function<bool(const QString&, const QString&)>& ask) {
-    if (!IsValidPoint(object))
+    if (!MapDelete || !IsValidPoint(object))
         return false;
     const QString title = "Внимание";
     const QString text = "Удалить объект?";

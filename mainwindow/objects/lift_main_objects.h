@@ -20,7 +20,8 @@ std::shared_ptr<TGraphPoint> CreateNewObject(TLiftMain& window, std::int32_t x, 
 // The main menu's "&Создать новый объект": CreateNewObject at (16, 32).
 void mAddClick(TLiftMain& window);
 
-// Asks "Удалить объект?" and deletes the object through the one removal; true when it was deleted.
+// Asks "Удалить объект?" and deletes the object through the one removal; true when it was deleted. Nothing
+// without [Setup] MapDelete.
 // ask(title, text) answers Yes; by default a message box run through the window's RunModal.
 bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
                  const std::function<bool(const QString&, const QString&)>& ask = {});

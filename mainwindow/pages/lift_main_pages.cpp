@@ -3,6 +3,7 @@
 #include "core/program/map_file_program.h"
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/links/map_links.h"
@@ -71,6 +72,8 @@ void TLiftMain::SelectMapPage(std::int32_t page) {
     CurrentPageIndex_ = page;
     if (Links_)
         Links_->ClearMapLinks();
+    if (Editing_)
+        Editing_->ShowSelectionFrame(false);
     ShowCurrentPage();
 }
 

@@ -1,5 +1,4 @@
 // The main window's map texts and graphs: attached to the gestures and kept in their locked lists.
-#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
@@ -84,8 +83,4 @@ std::unique_ptr<TGraph> TLiftMain::CopyGraph(const TGraph* graph) const {
         if (g.get() == graph)
             return std::make_unique<TGraph>(*g, Canvas_);
     return nullptr;
-}
-
-std::vector<std::shared_ptr<TGraphPoint>> TLiftMain::SelectionList() const {
-    return Selection_ ? Selection_->SelectionList() : std::vector<std::shared_ptr<TGraphPoint>>{};
 }

@@ -2,8 +2,8 @@
 
 #include "core/settings/settings.h"
 #include "mainwindow/clipboard/map_clipboard.h"
-#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/dialogs/text_label_dialog.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_text_label.h"
@@ -250,7 +250,7 @@ void TMapTextGestures::pmLabelFontClick() {
 void TMapTextGestures::pmLabelSizeClick() {
     TText* text = MenuText();
     if (text && text->Label())
-        Main_.Selection().SelectFrameText(text->Label()->geometry());
+        Main_.Editing().SelectFrameText(text);
 }
 
 void TMapTextGestures::pmLabelCenterClick() {

@@ -5,7 +5,7 @@
 #include "devices/polling/threads_registry.h"
 #include "devices/transport/serial_port_path.h"
 #include "mainwindow/clipboard/map_clipboard.h"
-#include "mainwindow/clipboard/map_selection.h"
+#include "mainwindow/editing/map_editing.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 #include "tests/support/device_simulator_polling.h"
 
@@ -89,6 +89,7 @@ protected:
         Window->show();
         Clip = &Window->Clipboard();
         Clip->AskYesNo = [](const QString&, const QString&) { return true; };
+        Window->Editing().Ask = [](const QString&) { return true; };
         Clip->ShowInfo = [](const QString&, const QString&) {};
     }
 
@@ -114,7 +115,7 @@ TEST_F(ClipboardPollingTest, CopyPasteFragmentAndDeleteWhileTheLinePolls) {
     ASSERT_EQ(PointList.Count(), 2u);
     ASSERT_TRUE(MorePolls());
 
-    auto& selection = dynamic_cast<TPlainSelection&>(Window->Selection());
+    TMapEditing& selection = Window->Editing();
     ASSERT_EQ(selection.SelectFrame(QRect(40, 40, 150, 40)), 2);
     Clip->pm3CopyClick();
     Clip->PopupPoint = QPoint(40, 300);

@@ -3,7 +3,7 @@
 #include "core/plugins/plugins.h"
 #include "core/record/device_kinds.h"
 #include "mainwindow/clipboard/map_clipboard.h"
-#include "mainwindow/clipboard/map_selection.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
@@ -37,12 +37,16 @@ protected:
             Questions.push_back((title + ": " + text).toStdString());
             return Answer;
         };
+        Window->Editing().Ask = [this](const QString& text) {
+            Questions.push_back(("Внимание: " + text).toStdString());
+            return Answer;
+        };
         Clip->ShowInfo = [this](const QString& title, const QString& text) {
             Infos.push_back((title + ": " + text).toStdString());
         };
         Window->MapModified = false;
     }
-    TPlainSelection& Selection() { return dynamic_cast<TPlainSelection&>(Window->Selection()); }
+    TMapEditing& Selection() { return Window->Editing(); }
     void PasteAt(int x, int y) {
         Clip->PopupPoint = QPoint(x, y);
         Clip->pmPasteClick();
@@ -251,25 +255,31 @@ TEST_F(ClipboardTest, TextAndGraphPasteAsCopiesAndNotAfterDeletion) {
 
 TEST_F(ClipboardTest, MapMenuShowsPasteWithSomethingCopiedAndTheRight) {
     Start();
-    Clip->PopupMenu2Popup();
-    EXPECT_FALSE(Clip->pmPaste->isVisible());
-    EXPECT_TRUE(Clip->pmLoadFromFile->isVisible());
+    TMapEditing& editing = Window->Editing();
+    const auto popup = [&] {
+        editing.PopupMenu2Popup(10, 10);
+        editing.PopupMenu2->hide();
+    };
+    popup();
+    EXPECT_FALSE(editing.pmPaste->isVisible());
+    EXPECT_TRUE(editing.pmLoadFromFile->isVisible());
     Clip->pmCopyClick(Named("Машзал"));
-    Clip->PopupMenu2Popup();
-    EXPECT_TRUE(Clip->pmPaste->isVisible());
+    popup();
+    EXPECT_TRUE(editing.pmPaste->isVisible());
     MapCopy = false;
     MapAdd = false;
-    Clip->PopupMenu2Popup();
-    EXPECT_FALSE(Clip->pmPaste->isVisible());
-    EXPECT_FALSE(Clip->pmLoadFromFile->isVisible());
+    popup();
+    EXPECT_FALSE(editing.pmPaste->isVisible());
+    EXPECT_FALSE(editing.pmLoadFromFile->isVisible());
     MapCopy = true;
     MapAdd = true;
 
-    // A right press on the empty map opens the menu there; paste goes to that point.
+    // A right press on the empty map opens the menu there; its paste goes to that point.
     Window->Mouse().FormMouseDown(Qt::RightButton, Qt::NoModifier, 700, 500);
+    ASSERT_TRUE(editing.PopupMenu2->isVisible());
+    editing.PopupMenu2->hide();
+    editing.pmPaste->trigger();
     EXPECT_EQ(Clip->PopupPoint, QPoint(700, 500));
-    Clip->PopupMenu2->hide();
-    Clip->pmPasteClick();
     const auto copy = Named("Новый");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Left, 700);

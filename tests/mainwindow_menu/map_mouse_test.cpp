@@ -8,21 +8,12 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/map_mouse.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
+#include "tests/mainwindow_menu/recording_talk.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
-
-class RecordingTalk : public ITalkWindows {
-public:
-    bool OpenAnswerWindow(const std::shared_ptr<TGraphPoint>& block, int channel, TVolumeField*,
-                          TVolumeField*, const std::shared_ptr<TGraphPoint>&) override {
-        Opened.emplace_back(block->GetName(), channel);
-        return true;
-    }
-    std::vector<std::pair<std::string, int>> Opened;
-};
 
 class MapMouseTest : public LiftMainTest {
 protected:

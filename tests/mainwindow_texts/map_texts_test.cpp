@@ -1,9 +1,9 @@
 // Texts and graphs of the map in the main window offscreen: clicks run the text's action, highlight under
 // the mouse, Shift resizes and moves, the double click edits in place, the text and graph menus.
 #include "core/services/main_window_messages.h"
-#include "mainwindow/clipboard/map_selection.h"
 #include "mainwindow/dialogs/graph_setup_dialog.h"
 #include "mainwindow/dialogs/text_label_dialog.h"
+#include "mainwindow/editing/map_editing.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
@@ -231,8 +231,8 @@ TEST_F(MapTextsTest, TextMenuCommands) {
     EXPECT_TRUE(Window->MapModified);
 
     Texts->pmLabelSizeClick();
-    EXPECT_TRUE(Window->Selection().FrameVisible());
-    EXPECT_EQ(Window->Selection().Frame(), Label->geometry());
+    EXPECT_TRUE(Window->Editing().FrameVisible());
+    EXPECT_EQ(Window->Editing().Frame(), Label->geometry());
 
     // Delete of the highlighted text.
     Text->Action = TextActionSaveMaps;
