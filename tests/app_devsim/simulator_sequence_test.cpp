@@ -45,6 +45,27 @@ TEST(SimulatorSequences, BlockReadsInTurnStartAgainOrKeepTheLast) {
     EXPECT_EQ(fixed.ReadBlock(), (Block{1, 2, 3, 4, 5, 6, 0xE1}));
 }
 
+// The seven bytes after the letter of the fast block read of line 0, address.
+std::string FastBlockRead(SimLineController& controller, std::uint8_t address) {
+    LineControllerEngine engine(controller);
+    engine.Feed(0, true);
+    engine.Feed('F', false);
+    const std::vector<SimOutput> out = engine.Feed(address, false);
+    return out.empty() || out[0].Bytes.size() != 8 ? std::string() : out[0].Bytes.substr(1);
+}
+
+TEST(SimulatorSequences, ASilentDevicesBlockIsNotReady) {
+    SimLineController controller;
+    SimDevice& answering = controller.Device(0, 1);
+    answering.BlockSequence = {{0x82, 0, 0, 0, 0, 0, 0xE0}};
+    SimDevice& silent = controller.Device(0, 2);
+    silent.Status = 0;
+    silent.Block = {0x82, 0, 0, 0, 0, 0, 0xE0};
+    EXPECT_EQ(FastBlockRead(controller, 1), std::string("\x82\0\0\0\0\0\xE0", 7));
+    EXPECT_EQ(FastBlockRead(controller, 2), std::string(7, '\0'));
+    EXPECT_EQ(FastBlockRead(controller, 3), std::string(7, '\0'));
+}
+
 TEST(SimulatorSequences, ServiceRegistersComeFromTheScenario) {
     const SimDevice device = LoadDevice("Register83=3\r\nRegister0=255\r\n");
     EXPECT_EQ(device.ServiceRegisters[83], 3);

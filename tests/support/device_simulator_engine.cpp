@@ -197,7 +197,9 @@ std::vector<SimOutput> LineControllerEngine::Complete() {
     case 'F': {
         std::string answer(1, 'F');
         int delay = 0;
-        if (SimDevice* device = State_.FindDevice(State_.SelectedLine, At(f, 1))) {
+        // A silent device leaves its block unread, as an absent one: the ready bits stay clear.
+        SimDevice* device = State_.FindDevice(State_.SelectedLine, At(f, 1));
+        if (device && device->Status != 0) {
             const std::array<std::uint8_t, 7> block = device->ReadBlock();
             answer.append(block.begin(), block.end());
             delay = device->DelayMs;
