@@ -2,10 +2,8 @@
 // controller reports a fault, a stop, a call from the car and an intrusion into the machine room, then a
 // fault that stays. The journal and the alarm lists on disk hold exactly the records these events make,
 // and the lift's picture on the map is the fault's, not the one of its twin at rest.
-#include "journal/alarm.h"
-#include "journal/journal_record.h"
-#include "tests/app_devsim/child_process.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app_devsim/journal_files.h"
+#include "tests/app_devsim/workstation_run.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,60 +13,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The whole records of a file of fixed-size records; a record being written is left out.
-template <class Record> std::vector<Record> ReadRecords(const fs::path& path, std::size_t size) {
-    const std::string bytes = ReadAll(path);
-    std::vector<Record> records;
-    for (std::size_t at = 0; at + size <= bytes.size(); at += size)
-        records.push_back(Record::FromBytes(std::string_view(bytes).substr(at, size)));
-    return records;
-}
-
-std::vector<JOURNALREC> Journal(const fs::path& folder) {
-    return ReadRecords<JOURNALREC>(folder / "Lift.jur", JOURNALREC_SIZE);
-}
-
-std::vector<ALARM_SAVE> AlarmList(const fs::path& path) {
-    return ReadRecords<ALARM_SAVE>(path, ALARM_SAVE_SIZE);
-}
-
-// Records of map objects: every record but the program's own start and end.
-std::vector<JOURNALREC> ObjectRecords(const std::vector<JOURNALREC>& journal) {
-    std::vector<JOURNALREC> records;
-    for (const JOURNALREC& r : journal)
-        if (r.Kind != 12 && r.Kind != 13)
-            records.push_back(r);
-    return records;
-}
-
-// The port the simulator printed, 0 until it did.
-int SimulatorPort(const fs::path& output) {
-    static const std::regex port("UDP port ([0-9]+)");
-    std::smatch match;
-    const std::string text = ReadAll(output);
-    return std::regex_search(text, match, port) ? std::stoi(match[1]) : 0;
-}
 
 struct Expected {
     const char* Location;
@@ -92,40 +42,16 @@ bool Blank(const QImage& picture) {
 }
 
 TEST(EndToEnd, LiftControllerEventsReachTheJournalTheAlarmListsAndTheMap) {
-    const fs::path kavlo = BuildFolder() / "kavlo";
-    const fs::path devsim = BuildFolder() / "devsim";
-    ASSERT_TRUE(fs::exists(kavlo)) << kavlo;
-    ASSERT_TRUE(fs::exists(devsim)) << devsim;
-
-    TempFolder program, runtime;
-    fs::permissions(runtime.Path(), fs::perms::owner_all, fs::perm_options::replace);
-    const fs::path folder = program.Path();
-    for (const fs::directory_entry& entry : fs::directory_iterator(APP_DEVSIM_FIXTURE))
-        fs::copy_file(entry.path(), folder / entry.path().filename());
-
-    // The simulator takes a free port and says which.
-    ChildProcess simulator(devsim.string(), {"devsim.ini"}, folder.string(), {}, program.File("devsim.out"));
-    ASSERT_TRUE(simulator.Started());
-    int port = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (port = SimulatorPort(folder / "devsim.out")) != 0 || !simulator.Running(); }));
-    ASSERT_NE(port, 0) << ReadAll(folder / "devsim.out");
-    program.Write("Cmv.ini", "[CMV0]\r\nRemote=1\r\nComPort=0\r\nPort=" + std::to_string(port) +
-                                 "\r\nName=127.0.0.1\r\nLuchNumbers=1\r\nLog=0\r\nDisabled=0\r\n");
-
-    ChildProcess workstation(kavlo.string(), {}, folder.string(),
-                             {{"QT_QPA_PLATFORM", "offscreen"},
-                              {"XDG_RUNTIME_DIR", runtime.Path()},
-                              {"KAVLO_TEST_SCREENSHOT", program.File("map.png")}},
-                             program.File("kavlo.out"));
-    ASSERT_TRUE(workstation.Started());
+    WorkstationRun run(APP_DEVSIM_FIXTURE);
+    std::string error;
+    ASSERT_TRUE(run.Start(error)) << error;
+    const fs::path folder = run.Folder();
 
     // The scenario ends with the lift's second fault, its eighth record; the state then stays.
     const bool played =
-        WaitUntil([&] { return ObjectRecords(Journal(folder)).size() >= 8 || !workstation.Running(); });
+        WaitUntil([&] { return ObjectRecords(Journal(folder)).size() >= 8 || !run.Running(); });
     EXPECT_TRUE(played) << "records so far: " << ObjectRecords(Journal(folder)).size();
-    ASSERT_EQ(workstation.Terminate(60000), 0) << ReadAll(folder / "kavlo.out");
-    EXPECT_EQ(simulator.Terminate(10000), 0);
+    ASSERT_EQ(run.Stop(), 0) << run.Output();
 
     const std::vector<JOURNALREC> journal = Journal(folder);
     ASSERT_GE(journal.size(), 2u);
@@ -188,7 +114,7 @@ TEST(EndToEnd, LiftControllerEventsReachTheJournalTheAlarmListsAndTheMap) {
     // The map as the program showed it at the end: "Лифт 1" (40, 40) in fault, its twin "Лифт 2" (240, 40)
     // at rest, both polled and drawn with the same pictures.
     QImage map;
-    ASSERT_TRUE(map.load(QString::fromStdString(program.File("map.png"))));
+    ASSERT_TRUE(map.load(QString::fromStdString(run.MapPicture().string())));
     if (const char* artifacts = std::getenv("KAVLO_TEST_ARTIFACTS"); artifacts && *artifacts)
         map.save(QString::fromLocal8Bit(artifacts) + "/app_devsim_map.png");
     const QImage faulty = ObjectPicture(map, 40, 40);
