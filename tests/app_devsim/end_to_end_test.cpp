@@ -5,7 +5,6 @@
 #include "tests/app_devsim/journal_files.h"
 #include "tests/app_devsim/workstation_run.h"
 
-#include <QColor>
 #include <QImage>
 #include <QString>
 
