@@ -1,6 +1,8 @@
 // Program entry: one copy per user, the main window brought up and taken down around the message loop.
 #include "app/main_window_block_target.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
+#include "app/test_screenshot.h"
 #include "core/files/serial_log.h"
 #include "mainwindow/lift_main.h"
 #include "script/program_interpreter.h"
@@ -60,10 +62,18 @@ int main(int argc, char** argv) {
     try {
         auto window = std::make_unique<TLiftMain>();
         window->SetHelpFile((QCoreApplication::applicationDirPath() + "/Kavlo.chm").toStdString());
+        // Asked to end by the system or the session: no question, the normal shut-down below.
+        bool ending = false;
+        TTerminationSignals termination([&] {
+            ending = true;
+            SaveTestScreenshot(*window);
+            QCoreApplication::exit(0);
+        });
         window->FormCreate();
         window->show();
         window->ShowStartupWarnings();
-        app.exec();
+        if (!ending)
+            app.exec();
         window.reset();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("ЗОРВА-1"), QString::fromStdString(e.what()));

@@ -22,7 +22,23 @@ bool TakesOperand(std::uint8_t byte) {
     return (byte >= 0xF0 && byte <= 0xF9) || byte == 0xFC || byte == 0xFF;
 }
 
+// The place after index in a sequence of count answers: the first again, or the last kept.
+std::size_t NextInSequence(std::size_t index, std::size_t count, bool repeat) {
+    if (index + 1 < count)
+        return index + 1;
+    return repeat ? 0 : count - 1;
+}
+
 } // namespace
+
+std::array<std::uint8_t, 7> SimDevice::ReadBlock() {
+    if (BlockSequence.empty())
+        return Block;
+    std::size_t& next = Session.BlockNext;
+    const std::array<std::uint8_t, 7> block = BlockSequence[next % BlockSequence.size()];
+    next = NextInSequence(next, BlockSequence.size(), Repeat);
+    return block;
+}
 
 SimWord SimDevice::Reply(std::uint8_t command, std::uint8_t parameter) {
     if (CommandParams.contains({command, parameter}))
@@ -34,7 +50,7 @@ SimWord SimDevice::Reply(std::uint8_t command, std::uint8_t parameter) {
     if (const auto it = Sequences.find(command); it != Sequences.end() && !it->second.empty()) {
         std::size_t& next = Session.SequenceNext[command];
         const SimWord word = it->second[next % it->second.size()];
-        next = (next + 1) % it->second.size();
+        next = NextInSequence(next, it->second.size(), Repeat);
         return word;
     }
     if (Commands.contains(command))

@@ -197,8 +197,11 @@ std::vector<SimOutput> LineControllerEngine::Complete() {
     case 'F': {
         std::string answer(1, 'F');
         int delay = 0;
-        if (const SimDevice* device = State_.FindDevice(State_.SelectedLine, At(f, 1))) {
-            answer.append(device->Block.begin(), device->Block.end());
+        // A silent device leaves its block unread, as an absent one: the ready bits stay clear.
+        SimDevice* device = State_.FindDevice(State_.SelectedLine, At(f, 1));
+        if (device && device->Status != 0) {
+            const std::array<std::uint8_t, 7> block = device->ReadBlock();
+            answer.append(block.begin(), block.end());
             delay = device->DelayMs;
         } else {
             answer += std::string(7, '\0');

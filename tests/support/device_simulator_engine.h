@@ -63,6 +63,7 @@ struct SimDeviceSession {
     std::uint16_t WordAddress = 0;
     std::uint8_t WordHigh = 0;
     std::map<std::uint8_t, std::size_t> SequenceNext;
+    std::size_t BlockNext = 0;
 };
 
 // One device on a line (a lift block with its lift controller).
@@ -86,8 +87,11 @@ struct SimDevice {
     std::array<std::uint8_t, 256> ServiceRegisters{};
     std::map<std::uint16_t, std::uint16_t> Words; // 0 where not set
     std::array<std::uint8_t, 256> Config{};
-    // Answers of a command in turn, from the first again after the last.
+    // Answers of a command in turn, from the first again after the last (Repeat), or staying at the last.
     std::map<std::uint8_t, std::vector<SimWord>> Sequences;
+    // Fast block reads answered in turn, in place of Block, in the same way.
+    std::vector<std::array<std::uint8_t, 7>> BlockSequence;
+    bool Repeat = true;
     // The answer of the n-th service step after the synchronisation (from 0) in place of the real one.
     std::map<int, SimWord> ServiceAnswers;
     SimDeviceSession Session;
@@ -104,6 +108,8 @@ struct SimDevice {
     SimWord Reply(std::uint8_t command, std::uint8_t parameter);
     // The same through Behaviour first, which may change the status the line controller reports.
     SimWord Reply(std::uint8_t command, std::uint8_t parameter, std::uint8_t& status);
+    // The seven bytes of a fast block read: the next of BlockSequence, else Block.
+    std::array<std::uint8_t, 7> ReadBlock();
 
 private:
     SimWord ServiceStep(std::uint8_t command, std::uint8_t byte);

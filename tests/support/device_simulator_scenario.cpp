@@ -46,6 +46,20 @@ std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view text) {
     return bytes;
 }
 
+// Groups of size hexadecimal bytes separated by commas.
+std::optional<std::vector<std::vector<std::uint8_t>>> HexGroups(std::string_view text, std::size_t size) {
+    std::vector<std::vector<std::uint8_t>> groups;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        auto bytes = HexBytes(text.substr(start, comma - start));
+        if (!bytes || bytes->size() != size)
+            return std::nullopt;
+        groups.push_back(std::move(*bytes));
+        start = comma + 1;
+    }
+    return groups;
+}
+
 // The rest of the key after a prefix (Latin letters without regard to case), or nothing.
 std::optional<std::string_view> After(std::string_view key, std::string_view prefix) {
     if (key.size() < prefix.size() || !IniNamesEqual(key.substr(0, prefix.size()), prefix))
@@ -174,21 +188,38 @@ public:
                 if (!n || !v)
                     return Fail(s.Name(), key, "Parameter<0..255>=<0..255> expected");
                 d.Parameters[static_cast<std::uint8_t>(*n)] = static_cast<std::uint8_t>(*v);
+            } else if (IniNamesEqual(key, "BlockSequence")) {
+                // Fast block reads in turn: seven bytes, a comma, seven bytes...
+                const auto blocks = HexGroups(value, d.Block.size());
+                if (!blocks)
+                    return Fail(s.Name(), key,
+                                "groups of seven hexadecimal bytes separated by commas expected");
+                d.BlockSequence.clear();
+                for (const std::vector<std::uint8_t>& bytes : *blocks) {
+                    std::array<std::uint8_t, 7> block{};
+                    std::copy(bytes.begin(), bytes.end(), block.begin());
+                    d.BlockSequence.push_back(block);
+                }
+            } else if (IniNamesEqual(key, "Repeat")) {
+                const auto n = Decimal(value, 0, 1);
+                if (!n)
+                    return Fail(s.Name(), key, "0 (keep the last answer) or 1 (start again) expected");
+                d.Repeat = *n == 1;
+            } else if (const auto number = After(key, "Register")) {
+                const auto n = Decimal(*number, 0, 255);
+                const auto v = Decimal(value, 0, 255);
+                if (!n || !v)
+                    return Fail(s.Name(), key, "Register<0..255>=<0..255> expected");
+                d.ServiceRegisters[static_cast<std::size_t>(*n)] = static_cast<std::uint8_t>(*v);
             } else if (const auto number = After(key, "Sequence")) {
                 // Sequence<n>=<high> <low>, <high> <low>, ...: answers of command n in turn.
                 const auto command = Decimal(*number, 0, 255);
-                std::vector<SimWord> words;
-                bool good = command.has_value();
-                for (std::size_t start = 0; good && start <= value.size();) {
-                    const std::size_t comma = std::min(value.find(',', start), value.size());
-                    const auto bytes = HexBytes(value.substr(start, comma - start));
-                    good = bytes && bytes->size() == 2;
-                    if (good)
-                        words.push_back(SimWord{(*bytes)[0], (*bytes)[1]});
-                    start = comma + 1;
-                }
-                if (!good)
+                const auto groups = HexGroups(value, 2);
+                if (!command || !groups)
                     return Fail(s.Name(), key, "Sequence<n>=<high> <low>[, <high> <low>...] expected");
+                std::vector<SimWord> words;
+                for (const std::vector<std::uint8_t>& bytes : *groups)
+                    words.push_back(SimWord{bytes[0], bytes[1]});
                 d.Sequences[static_cast<std::uint8_t>(*command)] = std::move(words);
             } else if (const auto rest = After(key, "Command")) {
                 const std::size_t dot = rest->find('.');

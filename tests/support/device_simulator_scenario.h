@@ -22,6 +22,10 @@
 //   Parameter101=150           controller parameter 101 (command 4), acknowledged
 //   Block=00 00 00 00 00 00 E0 the seven bytes of a fast block read
 //   Data24=09 08               answer bytes of a data frame (CMD4) with command 24, on the network lines
+//   Sequence5=01 00, 0A 00     answers of command 5 in turn
+//   BlockSequence=<7 bytes>, <7 bytes>   fast block reads in turn, in place of Block
+//   Repeat=1                   1: sequences start again after the last answer; 0: they keep the last
+//   Register83=3               service register 83 of the lift controller
 #include "tests/support/device_simulator_engine.h"
 #include "tests/support/device_simulator_net_state.h"
 
