@@ -8,6 +8,7 @@
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_text_label.h"
+#include "mainwindow/menu/held_keys.h"
 #include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/objects/lift_main_objects.h"
 
@@ -88,7 +89,7 @@ bool TMapEditing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (watched == &Main_) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (FormKeyDown(key->key(), key->modifiers()))
+            if (FormKeyDown(PositionKey(*key), key->modifiers()))
                 return true;
         }
         break;
@@ -96,7 +97,7 @@ bool TMapEditing::eventFilter(QObject* watched, QEvent* event) {
         if (watched == &Main_) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat())
-                FormKeyUp(key->key());
+                FormKeyUp(PositionKey(*key));
         }
         break;
     case QEvent::MouseMove:

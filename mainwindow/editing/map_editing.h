@@ -74,7 +74,8 @@ public:
     std::function<void(QPoint)> SetCursorPos;
 
     // The main window's key press (the window previews keys); true when a row before the held keys used it
-    // up, so that it does not become the object press's held key.
+    // up, so that it does not become the object press's held key. The key is read by its place on the
+    // keyboard (PositionKey).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key);
     // The part of the map's mouse press after the object press: Shift with MapMove starts a drag of the

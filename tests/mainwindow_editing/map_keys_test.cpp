@@ -8,6 +8,7 @@
 #include "tests/mainwindow_editing/editing_fixture.h"
 #include "tests/mainwindow_menu/recording_talk.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 
@@ -23,6 +24,21 @@ protected:
         EditingTest::TearDown();
     }
     TText* Text() { return Edit->TextAtPoint(505, 405); }
+    // A key as the xcb platform gives it: the layout's key and text with the xkb key code (evdev + 8).
+    void SendKey(QEvent::Type type, int key, const QString& text, Qt::KeyboardModifiers modifiers,
+                 quint32 evdev) {
+        QKeyEvent event(type, key, modifiers, evdev + 8, 0, 0, text);
+        QApplication::sendEvent(Window.get(), &event);
+    }
+    void ScanKey(int key, const QString& text, Qt::KeyboardModifiers modifiers, quint32 evdev) {
+        SendKey(QEvent::KeyPress, key, text, modifiers, evdev);
+        SendKey(QEvent::KeyRelease, key, text, modifiers, evdev);
+    }
+    // A key with a text and no scan code, as offscreen.
+    void TextKey(QTest::KeyAction action, int key, const QString& text,
+                 Qt::KeyboardModifiers modifiers = {}) {
+        QTest::sendKeyEvent(action, Window.get(), Qt::Key(key), text, modifiers);
+    }
     void SelectTopRow() { Drag(QPoint(80, 20), QPoint(420, 130)); }
 };
 
@@ -87,6 +103,61 @@ TEST_F(KeysTest, FontKeysChangeTheTextUnderTheCursor) {
     Cursor = QPoint(700, 100);
     Key(Qt::Key_A, Qt::ShiftModifier);
     EXPECT_EQ(text->Label()->FontName(), "Times New Roman");
+}
+
+// On a Russian layout letters arrive as Cyrillic letters and Shift+digit as the shifted character: the
+// keys are still read by their place, with and without a scan code.
+TEST_F(KeysTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
+    StartEditing();
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("Этаж 2.lmp", 1));
+    Window->SelectMapPage(0);
+    TextKey(QTest::Click, Qt::Key_QuoteDbl, "\"", Qt::ShiftModifier);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    TextKey(QTest::Click, Qt::Key_Exclam, "!", Qt::ShiftModifier);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+    ScanKey(Qt::Key_At, "@", Qt::ShiftModifier, 3);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    ScanKey(0x2116, "№", Qt::ShiftModifier, 4);
+    EXPECT_EQ(Window->CurrentPageIndex(), 1);
+    ScanKey(Qt::Key_Exclam, "!", Qt::ShiftModifier, 2);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+    // The keypad stays the keypad.
+    ScanKey(Qt::Key_Asterisk, "*", Qt::ShiftModifier | Qt::KeypadModifier, 55);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+
+    TText* text = Text();
+    ASSERT_TRUE(text);
+    Cursor = QPoint(505, 405);
+    TextKey(QTest::Click, 0x0415, "Е", Qt::ShiftModifier);
+    EXPECT_EQ(text->Label()->FontName(), "Times New Roman");
+    EXPECT_EQ(Window->StatusText(1), "Шрифт: Times New Roman");
+    ScanKey(0x0421, "С", Qt::ShiftModifier, 46);
+    EXPECT_EQ(text->Label()->FontName(), "Courier");
+    const bool bold = text->Label()->Bold();
+    TextKey(QTest::Click, Qt::Key_unknown, "И", Qt::ShiftModifier);
+    EXPECT_NE(text->Label()->Bold(), bold);
+    // Shift+"/" on a US keyboard arrives as "?".
+    Window->MapModified = false;
+    Window->SetStatusText(1, "");
+    ScanKey(Qt::Key_Question, "?", Qt::ShiftModifier, 53);
+    EXPECT_EQ(Window->StatusText(1), "Шрифт: Courier");
+    EXPECT_TRUE(Window->MapModified);
+    EXPECT_EQ(Window->CurrentPageIndex(), 0);
+
+    // Held keys of the object press.
+    TMapMouse& mouse = Window->Mouse();
+    TextKey(QTest::Press, 0x0419, "й");
+    EXPECT_EQ(mouse.Press.HeldKey, 'Q');
+    EXPECT_EQ(Edit->State.LastKeyDown, 'Q');
+    TextKey(QTest::Release, 0x0419, "й");
+    EXPECT_EQ(mouse.Press.HeldKey, 0);
+    EXPECT_EQ(Edit->State.LastKeyDown, 0);
+    SendKey(QEvent::KeyPress, 0x0414, "д", {}, 38);
+    EXPECT_EQ(mouse.Press.HeldKey, 'L');
+    EXPECT_EQ(Edit->State.LastKeyDown, 'L');
+    SendKey(QEvent::KeyRelease, 0x0414, "д", {}, 38);
+    EXPECT_EQ(mouse.Press.HeldKey, 0);
 }
 
 TEST_F(KeysTest, EnterAnswersTheWaitingCall) {

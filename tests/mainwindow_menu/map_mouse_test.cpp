@@ -94,6 +94,27 @@ TEST_F(MapMouseTest, KeypadKeyWithNumLockOffSetsTheLoop) {
     EXPECT_EQ(Window->Mouse().Press.HeldKey, 'Q');
 }
 
+// A held key on a Russian layout is the Latin key at its place: held "Д" (L) starts a link drag.
+TEST_F(MapMouseTest, HeldCyrillicLetterIsTheLatinKeyAtItsPlace) {
+    Start();
+    auto lift = Find("Лифт 2");
+    ASSERT_TRUE(lift);
+    QKeyEvent key(QEvent::KeyPress, 0x0414, {}, 0, 0, 0, "д");
+    QApplication::sendEvent(Window.get(), &key);
+    EXPECT_EQ(Window->Mouse().Press.HeldKey, 'L');
+    const QPoint at = Where(*lift);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Window->Canvas()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(Window->Canvas(), &press);
+    EXPECT_TRUE(Window->Mouse().Press.LinkDrag.Active);
+    EXPECT_EQ(Window->Mouse().Press.LinkDrag.Source.lock(), lift);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Window->Canvas()->mapToGlobal(at), Qt::LeftButton, {},
+                        {});
+    QApplication::sendEvent(Window->Canvas(), &release);
+    Key(QEvent::KeyRelease, 0x0414);
+    EXPECT_EQ(Window->Mouse().Press.HeldKey, 0);
+}
+
 TEST_F(MapMouseTest, PressOnACallingLiftAnswersTheCar) {
     Start();
     RecordingTalk talk;
