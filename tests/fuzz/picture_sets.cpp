@@ -1,5 +1,6 @@
 // Fuzz target of picture-set files: the input is a ".iml" file. Every picture it names resolves inside the
-// program folder or is refused, and the set written back from what was read reads back the same.
+// program folder or is refused, and the set written back from what was read reads back the same (line breaks
+// inside a name become blanks).
 #include "core/pictures/picture_set_file.h"
 #include "platform/program_path.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -53,8 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(WritePictureSet(copy, read.TransparentOr(true), images, read.Type));
     const TPictureSetKeys again = ReadPictureSet(copy);
     FUZZ_CHECK(again.Read);
-    FUZZ_CHECK(again.LeadingImages() == images);
+    // A lone CR inside a name is written as a blank (no value adds lines); every other name comes back as it was.
+    const std::vector<std::string> back = again.LeadingImages();
+    FUZZ_CHECK(back.size() == images.size());
+    for (std::size_t n = 0; n < images.size() && n < back.size(); ++n)
+        if (images[n].find('\r') == std::string::npos)
+            FUZZ_CHECK(back[n] == images[n]);
     FUZZ_CHECK(again.Transparent == read.TransparentOr(true));
     FUZZ_CHECK(again.Type == read.Type);
+
+    // What was written once reads back the same when written again.
+    std::filesystem::remove(copy);
+    FUZZ_CHECK(WritePictureSet(copy, again.TransparentOr(true), back, again.Type));
+    FUZZ_CHECK(ReadPictureSet(copy).LeadingImages() == back);
     return 0;
 }
