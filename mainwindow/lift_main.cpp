@@ -13,6 +13,7 @@
 #include "journal/windows/form_ohr_alarm.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/dialogs/hint_window.h"
 #include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/plugins/plugin_mouse.h"
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "mainwindow/texts/map_text_gestures.h"
+#include "mainwindow/timers/hover_hint.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
@@ -114,6 +116,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Clipboard_ = new TMapClipboard(*this);
     Texts_ = new TMapTextGestures(*this);
     Graphs_ = new TMapGraphGestures(*this);
+    HoverHint_ = new THoverHint(*this);
     PluginMouse_->CopyPlugin = [this](std::uint32_t id) {
         if (TPluginObject* object = FindPluginObject(id))
             Clipboard_->pmPlugCopyClick(object);
@@ -223,6 +226,7 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
     }
     if (FOhrAlarm)
         FOhrAlarm->close();
+    Links_->ClearMapLinks();
     event->accept();
 }
 
@@ -340,7 +344,8 @@ void TLiftMain::LoadMotors() {
 }
 
 void TLiftMain::CreateHintWindow() {
-    ReportServiceUnavailable("Hint window");
+    if (!HintWindow_)
+        HintWindow_ = new TFormHint(this);
 }
 
 void TLiftMain::CreateCounters() {
