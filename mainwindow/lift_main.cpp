@@ -11,6 +11,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "journal/windows/form_ohr_alarm.h"
+#include "mainwindow/answer/answer_call.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/clipboard/map_clipboard.h"
 #include "mainwindow/dialogs/hint_window.h"
@@ -255,7 +256,13 @@ bool TLiftMain::PostCommand(WPARAM argument, LPARAM code) {
     return PostMessage(Handle(), WM_MAIN_COMMAND, argument, code);
 }
 
-bool TLiftMain::ExecuteControlCommand(const std::shared_ptr<TGraphPoint>&, std::uint8_t) {
+bool TLiftMain::ExecuteControlCommand(const std::shared_ptr<TGraphPoint>& object, std::uint8_t code) {
+    // 255 dismisses the calls of a lift or voice block.
+    if (code == 255 && IsValidPoint(object) && DismissCalls(Mouse_->AnswerHost, object)) {
+        UpdateHint(*object);
+        Canvas_->Painter().Invalidate(*Canvas_, *object);
+        return true;
+    }
     ReportServiceUnavailable("Monitoring control commands");
     return false;
 }
