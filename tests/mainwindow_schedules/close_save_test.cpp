@@ -4,6 +4,7 @@
 #include "core/record/point_list.h"
 #include "core/settings/settings.h"
 #include "mainwindow/links/map_links.h"
+#include "mainwindow/texts/lift_main_text_actions.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
 namespace {
@@ -114,6 +115,18 @@ TEST_F(CloseSaveTest, MapSetSavesTheSetAndItsPages) {
     EXPECT_NE(set.find("MapCurrent=1"), std::string::npos);
     EXPECT_NE(Read("Этаж 1.lmp").find("Left=77"), std::string::npos);
     EXPECT_FALSE(Window->MapModified);
+}
+
+// The map text action "save the map set" saves what is open the same way.
+TEST_F(CloseSaveTest, TextActionSavesTheSinglePage) {
+    StartSaving();
+    MoveLift(91);
+    TLiftMainTextActions actions(*Window);
+    actions.SaveMapSet();
+    EXPECT_FALSE(HasMessage("совпадает"));
+    EXPECT_FALSE(Window->MapModified);
+    EXPECT_NE(Read("Этаж 1.lmp").find("Left=91"), std::string::npos);
+    EXPECT_TRUE(Window->isVisible());
 }
 
 TEST_F(CloseSaveTest, ClosingRemovesTheMapLinks) {
