@@ -11,8 +11,10 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "journal/windows/form_ohr_alarm.h"
+#include "mainwindow/answer/answer_call.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/clipboard/map_clipboard.h"
+#include "mainwindow/dialogs/hint_window.h"
 #include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/lift_main_events.h"
@@ -30,6 +32,7 @@
 #include "mainwindow/plugins/plugin_mouse.h"
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "mainwindow/texts/map_text_gestures.h"
+#include "mainwindow/timers/hover_hint.h"
 #include "mainwindow/video_start.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
@@ -114,6 +117,7 @@ TLiftMain::TLiftMain(TStartupServices services, QWidget* parent)
     Clipboard_ = new TMapClipboard(*this);
     Texts_ = new TMapTextGestures(*this);
     Graphs_ = new TMapGraphGestures(*this);
+    HoverHint_ = new THoverHint(*this);
     PluginMouse_->CopyPlugin = [this](std::uint32_t id) {
         if (TPluginObject* object = FindPluginObject(id))
             Clipboard_->pmPlugCopyClick(object);
@@ -223,6 +227,7 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
     }
     if (FOhrAlarm)
         FOhrAlarm->close();
+    Links_->ClearMapLinks();
     event->accept();
 }
 
@@ -251,7 +256,13 @@ bool TLiftMain::PostCommand(WPARAM argument, LPARAM code) {
     return PostMessage(Handle(), WM_MAIN_COMMAND, argument, code);
 }
 
-bool TLiftMain::ExecuteControlCommand(const std::shared_ptr<TGraphPoint>&, std::uint8_t) {
+bool TLiftMain::ExecuteControlCommand(const std::shared_ptr<TGraphPoint>& object, std::uint8_t code) {
+    // 255 dismisses the calls of a lift or voice block.
+    if (code == 255 && IsValidPoint(object) && DismissCalls(Mouse_->AnswerHost, object)) {
+        UpdateHint(*object);
+        Canvas_->Painter().Invalidate(*Canvas_, *object);
+        return true;
+    }
     ReportServiceUnavailable("Monitoring control commands");
     return false;
 }
@@ -340,7 +351,8 @@ void TLiftMain::LoadMotors() {
 }
 
 void TLiftMain::CreateHintWindow() {
-    ReportServiceUnavailable("Hint window");
+    if (!HintWindow_)
+        HintWindow_ = new TFormHint(this);
 }
 
 void TLiftMain::CreateCounters() {

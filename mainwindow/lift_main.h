@@ -43,6 +43,8 @@ class TMapMouse;
 class TPluginMouse;
 class TPluginObjectView;
 class TText;
+class THoverHint;
+class TFormHint;
 struct TLiftMainRunTime;
 
 // The file's age as map pages keep it (seconds; 0 for a missing file).
@@ -78,6 +80,8 @@ public:
     TMapMouse& Mouse() { return *Mouse_; }
     // Moving, selecting and editing on the map with the mouse and the keyboard.
     TMapEditing& Editing() { return *Editing_; }
+    // The hover hint of the map and its one counter (timers/hover_hint.*).
+    THoverHint& HoverHint() { return *HoverHint_; }
     // Object events: the state handler, the announcements and the call queue.
     TLiftMainEvents& Events();
     QString StatusText(int panel) const;
@@ -98,6 +102,9 @@ public:
     void mDelMapClick();
     bool SaveMapSet(const std::string& fileName);
     bool SaveMapSetAs(bool ask);
+    // Saves what is open: the page file of a single-page map opened from a page file, the map set and its
+    // pages otherwise. False when something was not saved (and said so).
+    bool SaveOpenMap();
     void mSaveSetClick();
     void mLoadSetClick();
     void FormMouseWheelDown();
@@ -265,6 +272,8 @@ private:
     void mMapClick(QAction* item);
     void PageButtonClick(QObject* sender);
     void SwapMapPages(std::int32_t from, std::int32_t to);
+    // Every page names its file; else the first without one is named in a message and false.
+    bool PagesHaveFiles();
     void ShowCurrentPage();
     void InstallPageDialogs();
     void ShowPageWidgets();
@@ -310,4 +319,6 @@ private:
     TMapLinks* Links_ = nullptr;
     TPluginMouse* PluginMouse_ = nullptr;
     TMapEditing* Editing_ = nullptr;
+    THoverHint* HoverHint_ = nullptr;
+    TFormHint* HintWindow_ = nullptr;
 };

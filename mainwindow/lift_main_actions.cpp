@@ -15,6 +15,9 @@
 #include "mainwindow/editing/map_editing.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/map_canvas.h"
+#include "mainwindow/timers/hover_hint.h"
+#include "remote/monitoring/nz_control_commands.h"
+#include "remote/monitoring/nz_link.h"
 
 #include <QColor>
 
@@ -149,6 +152,21 @@ void TLiftMainActions::EnableMenus() {
 
 void TLiftMainActions::AnimatePluginObjects() {
     W_.AnimatePluginObjects();
+}
+
+void TLiftMainActions::AnnounceEvent(const std::shared_ptr<TGraphPoint>& object, int code) {
+    if (IsValidPoint(object))
+        W_.Events().AnnounceEvent(*object, code);
+}
+
+void TLiftMainActions::ExecuteNorvekCommand() {
+    // At most one command of the monitoring link per tick.
+    if (const auto link = NorvekThread())
+        ::ExecuteNorvekCommand(*link, W_);
+}
+
+void TLiftMainActions::HoverHintTick() {
+    W_.HoverHint().Tick();
 }
 
 void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) {

@@ -41,6 +41,9 @@ public:
     bool RefreshCountLabels() override;
     void EnableMenus() override;
     void AnimatePluginObjects() override;
+    void AnnounceEvent(const std::shared_ptr<TGraphPoint>& object, int code) override;
+    void ExecuteNorvekCommand() override;
+    void HoverHintTick() override;
 
     // IObjectRemovalHost.
     void ForgetObject(const std::shared_ptr<TGraphPoint>& object) override;

@@ -28,9 +28,10 @@ bool TLiftMain::FormCloseQuery() {
     const int answer = AskUnsavedMap();
     if (answer == QMessageBox::Cancel)
         return false;
-    // Saving asks for a map set file only when none is known; a failed save keeps the program running.
+    // Saving writes what is open, asking for a map set file only when none is known; a failed save keeps
+    // the program running.
     if (answer == QMessageBox::Save)
-        return SaveMapSetAs(false);
+        return SaveOpenMap();
     return ask("Подтверждение...", "Изменения не сохранены...\nВыйти из программы?");
 }
 

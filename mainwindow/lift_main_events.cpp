@@ -6,6 +6,7 @@
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
 #include "mainwindow/lift_main.h"
+#include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
 
 TLiftMainEvents::TLiftMainEvents(TLiftMain& main)
@@ -15,6 +16,11 @@ void TLiftMainEvents::AddToCallQueue(const std::shared_ptr<TGraphPoint>& object)
     WakeFromScreenSaver(WakeClass::Call);
     CallIndicatorActive = true;
     CallQueue.Add(object);
+}
+
+void TLiftMainEvents::ResetCallReminder() {
+    // The schedules' reminder waits its full time again after a call's first announcement.
+    Main_.RunTime().Timers.CallAnnounced();
 }
 
 void TLiftMainEvents::QueueAutoThreshold(const std::shared_ptr<TGraphPoint>& object) {

@@ -26,8 +26,6 @@ public:
 
     ObjectQueue CallQueue;
     ObjectQueue AutoThresholdQueue;
-    // Seconds since the last call announcement; counted by the 1-second timer.
-    int CallReminderCounter = 0;
     // Security loops (and smoke sensors) switched on and triggered, as last counted.
     int TriggeredLoopCount = 0;
     // The call indicator shows a waiting call.
@@ -37,7 +35,7 @@ public:
 
     // IObjectStateHost.
     void AddToCallQueue(const std::shared_ptr<TGraphPoint>& object) override;
-    void ResetCallReminder() override { CallReminderCounter = 0; }
+    void ResetCallReminder() override;
     void QueueAutoThreshold(const std::shared_ptr<TGraphPoint>& object) override;
     void UpdateTriggeredLoopCounter() override;
     void WakeFromScreenSaver(int eventClass) override;

@@ -52,6 +52,29 @@ void AnswerLiftBlock(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& bloc
 
 } // namespace
 
+bool DismissCalls(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& object) {
+    if (!object || (object->Type != KindLiftBlock && object->Type != KindVoiceBlock))
+        return false;
+    const auto journal = [&](int value) {
+        if (!LogAnswer)
+            return;
+        JOURNALREC record;
+        record.InitFromPoint(object);
+        record.Value = value;
+        host.Journal().Add(record, JK_TALK, object);
+    };
+    if (object->Type == KindLiftBlock) {
+        if (TakeCallBit(*object, StateBit::CarCall))
+            journal(256);
+        if (TakeCallBit(*object, StateBit::MachineRoomCall))
+            journal(257);
+    } else if (TakeCallBit(*object, StateBit::CarCall)) {
+        journal(object->KindArea.Podval.load() != 0 ? 258 : 259);
+    }
+    host.CallQueue().Remove(object.get());
+    return true;
+}
+
 int VoiceBlockChannel(std::uint8_t podval) {
     if (podval == 1)
         return TalkChannelBasement;

@@ -54,5 +54,10 @@ void AnswerCall(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& block, in
 // The talk a press or the menu starts with the object: which call it answers, and the answer.
 void ChooseTalkTarget(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& object);
 
+// The monitoring system dismissed the calls of a lift block or a voice block: each waiting call is journalled
+// (with LogAnswer; values 256 car, 257 machine room, 258 voice block with a panel type, 259 without), the
+// call bits are cleared and the object leaves the call queue. False for another kind.
+bool DismissCalls(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& object);
+
 // The voice block's channel on its lift block: Podval 1 the basement, 0 the electrical room, else the car.
 int VoiceBlockChannel(std::uint8_t podval);

@@ -11,6 +11,7 @@
 #include "mainwindow/menu/held_keys.h"
 #include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/objects/lift_main_objects.h"
+#include "mainwindow/timers/hover_hint.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -89,6 +90,8 @@ bool TMapEditing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (watched == &Main_) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // Every key press restarts the hover hint.
+            Main_.HoverHint().Restart();
             if (FormKeyDown(PositionKey(*key), key->modifiers()))
                 return true;
         }
@@ -347,8 +350,10 @@ void TMapEditing::FormMouseMove(std::int32_t x, std::int32_t y) {
         ShowSelectionFrame(true);
         return;
     }
-    if (std::abs(x - State.HoverPoint.X) > 3 || std::abs(y - State.HoverPoint.Y) > 3)
+    if (std::abs(x - State.HoverPoint.X) > 3 || std::abs(y - State.HoverPoint.Y) > 3) {
         State.HoverPoint = {x, y};
+        Main_.HoverHint().Restart();
+    }
 }
 
 void TMapEditing::FormMouseUp() {

@@ -10,6 +10,7 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/menu/map_mouse.h"
+#include "mainwindow/timers/hover_hint.h"
 #include "ui/color_value.h"
 
 #include <QKeyEvent>
@@ -76,6 +77,7 @@ void TMapLinks::pmMapLinkClick(const std::shared_ptr<TGraphPoint>& object) {
     const auto source = LinkViewSource(object, points, Main_.CurrentPageIndex());
     if (!source)
         return;
+    Main_.HoverHint().HideNow();
     ViewObject_ = object;
     for (const auto& target : LinkViewTargets(source, points))
         AddLink(source, target);

@@ -13,6 +13,7 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/held_keys.h"
 #include "mainwindow/objects/lift_main_objects.h"
+#include "mainwindow/timers/hover_hint.h"
 #include "ui/color_value.h"
 #include "ui/dialogs/form_sh_num.h"
 
@@ -73,7 +74,7 @@ TMapMouse::TMapMouse(TLiftMain& main) : QObject(&main), Press(*this), AnswerHost
         Items_[i] = action;
     }
     // The hint hides while the menu is open.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [] { ReportServiceUnavailable("Hint window"); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Main_.HoverHint().HideNow(); });
     main.installEventFilter(this);
     main.Canvas()->installEventFilter(this);
 }
@@ -103,6 +104,9 @@ void TMapMouse::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
     editing.State.LastShiftState = static_cast<int>(modifiers);
     Press.CurrentPage = Main_.Canvas()->Painter().CurrentPage();
     const auto object = ObjectAt(x, y);
+    // A press on an object hides its hover hint.
+    if (object)
+        Main_.HoverHint().HideNow();
     if (object && Press.ObjectMouseDown(object, keys, x, y))
         return;
     if (keys.Shift && MapMove && editing.StartDrag(x, y))
@@ -176,6 +180,8 @@ void TMapMouse::PostMainCommand(const std::shared_ptr<TGraphPoint>& object, int 
 }
 
 void TMapMouse::ShowRelationLines() {
+    // The relations display keeps the hover hint away.
+    Main_.HoverHint().HideNow();
     delete Lines_;
     Lines_ = new TRelationLinesView(Main_.Canvas(), Press.LinkLineList);
     Lines_->show();

@@ -232,13 +232,19 @@ bool TLiftMain::SaveMapSet(const std::string& fileName) {
     return WriteMapSet(MakeProgramPath(fileName), set);
 }
 
-bool TLiftMain::SaveMapSetAs(bool ask) {
+bool TLiftMain::PagesHaveFiles() {
     for (const auto& page : MapPageList_)
         if (page->FileName.empty()) {
             ShowInformation(Q(page->UserName), "Не задано имя файла страницы!...\nВыполните\"Сохранить "
                                                "как...\" для вновь созданной страницы... ");
             return false;
         }
+    return true;
+}
+
+bool TLiftMain::SaveMapSetAs(bool ask) {
+    if (!PagesHaveFiles())
+        return false;
     std::string setName = ::FileName;
     if (setName.empty() || ask) {
         setName = AskMapSetFile("Сохранить набор карт", setName, true);
@@ -264,6 +270,23 @@ bool TLiftMain::SaveMapSetAs(bool ask) {
     }
     ::FileName = setName;
     Run_->Actions.ShowStatusMessage("Набор карт сохранен: " + setName, 5);
+    MapModified = false;
+    return true;
+}
+
+bool TLiftMain::SaveOpenMap() {
+    if (!IsMapPageFile(::FileName))
+        return SaveMapSetAs(false);
+    // Pages added to a map opened from a page file make it a set: its name is asked for.
+    if (MapPageCount() != 1)
+        return SaveMapSetAs(true);
+    if (!PagesHaveFiles())
+        return false;
+    const std::string file = MapPageList_[0]->FileName;
+    if (!SaveMapPage(file, 0)) {
+        ShowMessage("Внимание", "Не удалось записать файл: " + Q(file));
+        return false;
+    }
     MapModified = false;
     return true;
 }
@@ -309,7 +332,7 @@ void TLiftMain::mLoadSetClick() {
         const int answer = AskUnsavedMap();
         if (answer == QMessageBox::Cancel)
             return;
-        if (answer == QMessageBox::Save && !SaveMapSetAs(false))
+        if (answer == QMessageBox::Save && !SaveOpenMap())
             return;
     }
     const std::string name = AskMapSetFile("Открыть набор карт", ::FileName, false);

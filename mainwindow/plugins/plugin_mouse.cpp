@@ -7,6 +7,7 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/plugin_object_view.h"
+#include "mainwindow/timers/hover_hint.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -136,7 +137,7 @@ void TPluginMouse::PopupMenuPluginPopup() {
     pmPlugDel->setEnabled(MapDelete);
     pmPlugSetup->setEnabled(MapEditPoint);
     // The hover hint stays away while the menu is open.
-    ReportServiceUnavailable("Hint window");
+    Main_.HoverHint().HideNow();
 }
 
 void TPluginMouse::pmPlugSetupClick() {

@@ -16,7 +16,8 @@ void TLiftMainTextActions::PostOperatorCommand(std::int32_t command) {
 }
 
 void TLiftMainTextActions::SaveMapSet() {
-    Main_.SaveMapSetAs(false);
+    // As on closing: a single-page map opened from its page file is saved to that file.
+    Main_.SaveOpenMap();
 }
 
 void TLiftMainTextActions::CloseMainWindow() {

@@ -8,6 +8,7 @@
 #include "mainwindow/map_graph.h"
 #include "mainwindow/texts/lift_main_text_actions.h"
 #include "mainwindow/texts/widget_gestures.h"
+#include "mainwindow/timers/hover_hint.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -103,7 +104,8 @@ void TMapGraphGestures::ShowHint(TGraph& graph, int x, QPoint screen) {
         return;
     }
     HintText = QString::fromStdString(graph.GetHint(x));
-    HintCountdown = StartHintTime.load() / 100;
+    // The hover hint's counter starts at its delay, so the hint stays its full time.
+    Main_.HoverHint().HintCountdown = THoverHint::StartTicks();
     if (!FormHint)
         return;
     FormHint->Hint()->SetCaption(HintText);

@@ -46,8 +46,6 @@ public:
     QPoint FrameAnchor;
     // The hint text shown last.
     QString HintText;
-    // The ticks of the 100-millisecond timer until the hint goes: [Setup] StartHintTime / 100.
-    int HintCountdown = 0;
 
     QMenu* PopupMenuGraph = nullptr;
     QAction* pmGrProp = nullptr;

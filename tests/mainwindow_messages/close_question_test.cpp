@@ -103,13 +103,16 @@ TEST_F(CloseQuestionTest, QuestionsDecideWhetherTheProgramEnds) {
 TEST_F(CloseQuestionTest, SaveClosesOnlyWhenTheMapsWereSaved) {
     Window->MapModified = true;
     UnsavedAnswer = QMessageBox::Save;
-    // The known map set name is the page's own file: the save refuses, the program goes on.
-    EXPECT_FALSE(Window->close());
-    EXPECT_FALSE(Closed());
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].rfind("Внимание: Файл страницы совпадает с файлом набора карт", 0), 0u);
+    // The map is the single page its own file names: that page is saved and the window closes.
+    EXPECT_TRUE(Window->close());
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(Window->MapModified);
+    EXPECT_FALSE(Folder.Exists("Все.lms"));
 
-    // No set known yet: its name is asked for, pages and set are written, and the window closes.
+    // No map file known: the set's name is asked for, pages and set are written, and the window closes.
+    Window->show();
+    Window->MapModified = true;
     FileName = std::string();
     EXPECT_TRUE(Window->close());
     EXPECT_TRUE(Closed());

@@ -9,6 +9,7 @@
 #include "mainwindow/map_text_label.h"
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "mainwindow/texts/map_text_gestures.h"
+#include "mainwindow/timers/hover_hint.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 #include "tests/mainwindow_texts/recording_actions.h"
 #include "ui/dialogs/form_edit_text.h"
@@ -279,7 +280,7 @@ TEST_F(MapTextsTest, GraphMenuPropertiesDeleteAndHint) {
     Mouse(Graph, QEvent::MouseButtonPress, QPoint(Graph->width() - 1, 30));
     EXPECT_EQ(Graphs->HintText.left(9), "Давление\n");
     EXPECT_TRUE(Graphs->HintText.contains("42"));
-    EXPECT_EQ(Graphs->HintCountdown, 6);
+    EXPECT_EQ(Window->HoverHint().HintCountdown, 6);
 
     Window->MapModified = false;
     Graphs->pmGrDelClick();
