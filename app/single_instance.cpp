@@ -113,8 +113,17 @@ void TSingleInstance::Listen() {
         if (fds[1].revents != 0)
             return;
         const int client = ::accept4(ListenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN)
+                continue;
+            // Out of descriptors or memory: the connection stays queued and the socket readable, so try
+            // again after a pause rather than at once.
+            AcceptFailures_.fetch_add(1);
+            pollfd stop{WakeFd_[0], POLLIN, 0};
+            if (::poll(&stop, 1, static_cast<int>(AcceptRetryPause.count())) > 0)
+                return;
             continue;
+        }
         ReapSessions(false);
         if (!IsSameUserPeer(ReadPeerCredentials(client), ::getuid()) || OpenSessions_.load() >= MaxSessions) {
             Refused_.fetch_add(1);
