@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -133,13 +134,21 @@ void TSingleInstance::Listen() {
         auto session = std::make_unique<Session>();
         Session* s = session.get();
         OpenSessions_.fetch_add(1);
-        s->Thread = std::thread([this, s, client] {
-            const bool block = Serve(client);
+        try {
+            s->Thread = std::thread([this, s, client] {
+                const bool block = Serve(client);
+                OpenSessions_.fetch_sub(1);
+                if (block)
+                    BlockSessionsEnded_.fetch_add(1);
+                s->Done = true;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the connection is refused, the listener goes on.
             OpenSessions_.fetch_sub(1);
-            if (block)
-                BlockSessionsEnded_.fetch_add(1);
-            s->Done = true;
-        });
+            Refused_.fetch_add(1);
+            ::close(client);
+            continue;
+        }
         Sessions_.push_back(std::move(session));
     }
 }

@@ -36,7 +36,8 @@ public:
     bool Failed() const { return Failed_; }
     // Requests to come to the front served so far.
     int Requests() const { return Requests_.load(); }
-    // Connections refused (another user, too many sessions) and line-request sessions ended so far.
+    // Connections refused (another user, too many sessions, no thread for one) and line-request sessions
+    // ended so far.
     int Refused() const { return Refused_.load(); }
     int BlockSessionsEnded() const { return BlockSessionsEnded_.load(); }
     // Connections the listener could not take (out of descriptors or memory) so far.

@@ -1,6 +1,7 @@
-// The listener of the program's local socket when the process runs out of descriptors: the connection waits
-// in the queue, the listener tries again only after a pause, and the connection is served once descriptors
-// are free again.
+// The listener of the program's local socket when the process runs short: out of descriptors the connection
+// waits in the queue, the listener tries again only after a pause, and the connection is served once
+// descriptors are free again; without a thread for its session the connection is refused and the program
+// goes on.
 #include "app/single_instance.h"
 #include "app/socket_lines.h"
 #include "tests/support/temp_folder.h"
@@ -9,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -79,6 +82,39 @@ TEST(LocalSocketListener, OutOfDescriptorsTriesAgainAfterAPauseAndServesLater) {
     EXPECT_EQ(client.ReadLine(answer, 30s), TSocketLines::Read::Line);
     EXPECT_EQ(answer, "ok");
     EXPECT_EQ(calls.load(), 1);
+}
+
+// In a process of its own: the user may start no further thread once the copy listens.
+[[noreturn]] void ConnectWithoutThreads() {
+    constexpr uid_t Nobody = 65534;
+    char folder[] = "/tmp/kavlo-threads-XXXXXX";
+    if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 || !::mkdtemp(folder))
+        std::_Exit(2);
+    int refused = -1;
+    TSocketLines::Read read = TSocketLines::Read::Line;
+    {
+        TSingleInstance instance(folder);
+        if (!instance.Acquire({}))
+            std::_Exit(3);
+        const rlimit none{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            std::_Exit(4);
+        TSocketLines client(ConnectLocalSocket(instance.SocketPath()), -1);
+        std::string answer;
+        if (client.Fd() >= 0 && client.Send("show\n"))
+            read = client.ReadLine(answer, 30s);
+        refused = instance.Refused();
+    }
+    std::filesystem::remove_all(folder);
+    std::_Exit(read == TSocketLines::Read::Closed && refused == 1 ? 0 : 5);
+}
+
+TEST(LocalSocketListener, NoThreadForASessionRefusesTheConnection) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a thread limit that holds needs another user, which needs root";
+    // A fresh process: the sanitizers run threads of their own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ConnectWithoutThreads(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
