@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -113,8 +114,17 @@ void TSingleInstance::Listen() {
         if (fds[1].revents != 0)
             return;
         const int client = ::accept4(ListenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN)
+                continue;
+            // Out of descriptors or memory: the connection stays queued and the socket readable, so try
+            // again after a pause rather than at once.
+            AcceptFailures_.fetch_add(1);
+            pollfd stop{WakeFd_[0], POLLIN, 0};
+            if (::poll(&stop, 1, static_cast<int>(AcceptRetryPause.count())) > 0)
+                return;
             continue;
+        }
         ReapSessions(false);
         if (!IsSameUserPeer(ReadPeerCredentials(client), ::getuid()) || OpenSessions_.load() >= MaxSessions) {
             Refused_.fetch_add(1);
@@ -124,13 +134,21 @@ void TSingleInstance::Listen() {
         auto session = std::make_unique<Session>();
         Session* s = session.get();
         OpenSessions_.fetch_add(1);
-        s->Thread = std::thread([this, s, client] {
-            const bool block = Serve(client);
+        try {
+            s->Thread = std::thread([this, s, client] {
+                const bool block = Serve(client);
+                OpenSessions_.fetch_sub(1);
+                if (block)
+                    BlockSessionsEnded_.fetch_add(1);
+                s->Done = true;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the connection is refused, the listener goes on.
             OpenSessions_.fetch_sub(1);
-            if (block)
-                BlockSessionsEnded_.fetch_add(1);
-            s->Done = true;
-        });
+            Refused_.fetch_add(1);
+            ::close(client);
+            continue;
+        }
         Sessions_.push_back(std::move(session));
     }
 }

@@ -36,9 +36,12 @@ public:
     bool Failed() const { return Failed_; }
     // Requests to come to the front served so far.
     int Requests() const { return Requests_.load(); }
-    // Connections refused (another user, too many sessions) and line-request sessions ended so far.
+    // Connections refused (another user, too many sessions, no thread for one) and line-request sessions
+    // ended so far.
     int Refused() const { return Refused_.load(); }
     int BlockSessionsEnded() const { return BlockSessionsEnded_.load(); }
+    // Connections the listener could not take (out of descriptors or memory) so far.
+    int AcceptFailures() const { return AcceptFailures_.load(); }
 
     const std::string& LockPath() const { return LockPath_; }
     const std::string& SocketPath() const { return SocketPath_; }
@@ -47,6 +50,9 @@ public:
     static constexpr std::size_t MaxSessions = 16;
     // How long a new connection may take to say what it wants.
     static constexpr std::chrono::milliseconds GreetingTime{1000};
+    // How long the listener waits before it tries again to take a connection it could not take. Set before
+    // Acquire.
+    std::chrono::milliseconds AcceptRetryPause{100};
 
 private:
     struct Session {
@@ -75,4 +81,5 @@ private:
     std::atomic<int> Requests_{0};
     std::atomic<int> Refused_{0};
     std::atomic<int> BlockSessionsEnded_{0};
+    std::atomic<int> AcceptFailures_{0};
 };

@@ -1,5 +1,7 @@
 #include "app/socket_lines.h"
 
+#include "app/peer_credentials.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -96,7 +98,9 @@ int ConnectLocalSocket(const std::string& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    // Only a listener of our own user is talked to: another user's socket at the path is not the program.
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        !IsSameUserPeer(ReadPeerCredentials(fd), ::getuid())) {
         ::close(fd);
         return -1;
     }

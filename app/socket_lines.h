@@ -33,5 +33,5 @@ private:
 
 // The address of a local socket; false when the path does not fit.
 bool LocalSocketAddress(const std::string& path, sockaddr_un& address);
-// A connection to a local socket; -1 when nobody listens there.
+// A connection to a local socket; -1 when nobody listens there, or when another user does.
 int ConnectLocalSocket(const std::string& path);
