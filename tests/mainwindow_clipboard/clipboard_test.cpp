@@ -364,3 +364,36 @@ TEST_F(ClipboardTest, PluginObjectClearedWithItsPageLeavesTheClipboard) {
     EXPECT_EQ(Clip->CopiedPlugin, nullptr);
     Plugins.Clear();
 }
+
+// The editing lock may take the rights while the map menu is open: its paste and insert then do nothing.
+TEST_F(ClipboardTest, PasteAndInsertRunOnlyWithTheirRightsAtTheClick) {
+    Start();
+    TMapEditing& editing = Window->Editing();
+    Clip->pmCopyClick(Named("Машзал"));
+    editing.PopupMenu2Popup(300, 300);
+    ASSERT_TRUE(editing.pmPaste->isVisible());
+    ASSERT_TRUE(editing.pmLoadFromFile->isVisible());
+    editing.PopupMenu2->hide();
+    editing.State.PopupPoint = {300, 300};
+    int asked = 0;
+    Clip->AskFragmentFile = [&](bool) {
+        ++asked;
+        return std::string();
+    };
+
+    MapCopy = false;
+    MapAdd = false;
+    const std::size_t before = PointList.Count();
+    editing.pmPaste->trigger();
+    editing.pmLoadFromFile->trigger();
+    EXPECT_EQ(PointList.Count(), before);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(Window->MapModified);
+
+    MapCopy = true;
+    MapAdd = true;
+    editing.pmPaste->trigger();
+    editing.pmLoadFromFile->trigger();
+    EXPECT_EQ(PointList.Count(), before + 1);
+    EXPECT_EQ(asked, 1);
+}
