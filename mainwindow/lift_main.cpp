@@ -388,8 +388,11 @@ void TLiftMain::FreePluginObjects() {
     for (auto& view : PluginViews_)
         delete view.data();
     PluginViews_.clear();
-    for (auto& object : PluginObjectList_)
+    for (auto& object : PluginObjectList_) {
+        if (Clipboard_)
+            Clipboard_->ForgetPlugin(object.get());
         PlugObjDone(object.get());
+    }
     PluginObjectList_.clear();
 }
 
@@ -462,9 +465,10 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
             if (view && view->Object().Object()->MapIndex == page)
                 delete view.data();
         std::erase_if(PluginViews_, [](const QPointer<TPluginObjectView>& v) { return v.isNull(); });
-        std::erase_if(PluginObjectList_, [page](const std::unique_ptr<TPluginObject>& o) {
+        std::erase_if(PluginObjectList_, [this, page](const std::unique_ptr<TPluginObject>& o) {
             if (o->Object()->MapIndex != page)
                 return false;
+            Clipboard_->ForgetPlugin(o.get());
             PlugObjDone(o.get());
             return true;
         });

@@ -103,6 +103,9 @@ void TMapClipboard::pm3CopyClick() {
 }
 
 void TMapClipboard::pmPasteClick() {
+    // The editing lock may have taken the right while the menu was open.
+    if (!MapCopy)
+        return;
     bool pasted = false;
     if (!Main_.Editing().SelectionList().empty())
         pasted = PasteSelection();
@@ -204,6 +207,8 @@ void TMapClipboard::pmSaveToFileClick() {
 }
 
 void TMapClipboard::pmLoadFromFileClick() {
+    if (!MapAdd)
+        return;
     const std::string name = AskFragmentFile(false);
     if (name.empty())
         return;

@@ -142,8 +142,8 @@ bool TMapEditing::pmDeleteSelectedClick() {
             return false;
         }
         MarkControlPanelsForRebind();
+        Main_.MapModified = true;
     }
-    Main_.MapModified = true;
     DropSelection();
     Repaint();
     return true;

@@ -150,7 +150,8 @@ void TMapGraphGestures::pmGrPropClick() {
 }
 
 void TMapGraphGestures::pmGrDelClick() {
-    if (!MenuGraph)
+    // The editing lock may have taken the right while the menu was open.
+    if (!MenuGraph || !MapDelete)
         return;
     const QString title = QString::fromStdString(MenuGraph->Fields().ParName);
     if (!AskYesNo(title, "Вы действительно хотите удалить график?...") || !MenuGraph)

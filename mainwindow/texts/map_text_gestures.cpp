@@ -214,6 +214,9 @@ void TMapTextGestures::Unhover() {
 }
 
 TText* TMapTextGestures::MenuText() {
+    // The menu opens with MapEditPoint; the editing lock may have taken it while the menu was open.
+    if (!MapEditPoint.load())
+        return nullptr;
     TText* text = Main_.TextOfLabel(MenuLabel);
     if (text && HoveredLabel == MenuLabel)
         Unhover();

@@ -43,7 +43,8 @@ public:
     // The mouse moved over the map itself: a highlighted text is shown as it is.
     void MapMouseMove();
 
-    // The text of MenuLabel, null when there is none; a highlighted text is shown as it is first.
+    // The text of MenuLabel, null when there is none or MapEditPoint is off; a highlighted text is shown as
+    // it is first.
     TText* MenuText();
     void pmLabelChangeClick();
     void pmLabelFontClick();

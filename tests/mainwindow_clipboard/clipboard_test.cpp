@@ -323,3 +323,77 @@ TEST_F(ClipboardTest, PluginObjectPastesWithThePluginsOwnCopy) {
     Window->FreePluginObjects();
     Plugins.Clear();
 }
+
+// A copied plug-in object that goes with its page, or with all plug-in objects, leaves the clipboard: the map
+// menu offers nothing, and a later object of the map is neither pasted from nor moved in its stead.
+TEST_F(ClipboardTest, PluginObjectClearedWithItsPageLeavesTheClipboard) {
+    Start();
+    ASSERT_TRUE(Plugins.Load(std::string(PLUGIN_SAMPLE_DIR) + "/test_plugin_sample.spi"));
+    const int plugin = Plugins.IndexOf("Кнопка");
+    ASSERT_GE(plugin, 0);
+    TMapEditing& editing = Window->Editing();
+    const auto place = [&](int x, int y) {
+        std::unique_ptr<TPluginObject> made = Window->CreatePluginObject(plugin, x, y, 0);
+        TPluginObject* object = made.get();
+        Window->AddPluginObject(std::move(made));
+        return object;
+    };
+
+    Clip->pmPlugCopyClick(place(10, 10));
+    ASSERT_NE(Clip->CopiedPlugin, nullptr);
+    Window->ClearMapPage(0);
+    ASSERT_EQ(Window->PluginObjectCount(), 0u);
+    EXPECT_EQ(Clip->CopiedPlugin, nullptr);
+    EXPECT_FALSE(Clip->HoldsSomething());
+    editing.PopupMenu2Popup(10, 10);
+    editing.PopupMenu2->hide();
+    EXPECT_FALSE(editing.pmPaste->isVisible());
+    EXPECT_FALSE(editing.pmMove->isVisible());
+
+    // A new object, perhaps where the old one was in memory, stays where it is.
+    TPluginObject* later = place(30, 30);
+    editing.State.PopupPoint = {300, 200};
+    editing.pmMoveClick();
+    EXPECT_EQ(later->Object()->Left, 30);
+    PasteAt(300, 200);
+    EXPECT_EQ(Window->PluginObjectCount(), 1u);
+
+    Clip->pmPlugCopyClick(later);
+    ASSERT_EQ(Clip->CopiedPlugin, later);
+    Window->FreePluginObjects();
+    EXPECT_EQ(Clip->CopiedPlugin, nullptr);
+    Plugins.Clear();
+}
+
+// The editing lock may take the rights while the map menu is open: its paste and insert then do nothing.
+TEST_F(ClipboardTest, PasteAndInsertRunOnlyWithTheirRightsAtTheClick) {
+    Start();
+    TMapEditing& editing = Window->Editing();
+    Clip->pmCopyClick(Named("Машзал"));
+    editing.PopupMenu2Popup(300, 300);
+    ASSERT_TRUE(editing.pmPaste->isVisible());
+    ASSERT_TRUE(editing.pmLoadFromFile->isVisible());
+    editing.PopupMenu2->hide();
+    editing.State.PopupPoint = {300, 300};
+    int asked = 0;
+    Clip->AskFragmentFile = [&](bool) {
+        ++asked;
+        return std::string();
+    };
+
+    MapCopy = false;
+    MapAdd = false;
+    const std::size_t before = PointList.Count();
+    editing.pmPaste->trigger();
+    editing.pmLoadFromFile->trigger();
+    EXPECT_EQ(PointList.Count(), before);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(Window->MapModified);
+
+    MapCopy = true;
+    MapAdd = true;
+    editing.pmPaste->trigger();
+    editing.pmLoadFromFile->trigger();
+    EXPECT_EQ(PointList.Count(), before + 1);
+    EXPECT_EQ(asked, 1);
+}

@@ -352,4 +352,18 @@ TEST_F(KeysTest, DeleteKeepsTheSelectionWhenTheLinesDoNotPause) {
     EXPECT_FALSE(Window->MapModified);
 }
 
+// A band around nothing leaves an empty frame: Delete then removes nothing and leaves the map unchanged.
+TEST_F(KeysTest, DeleteOfAnEmptySelectionLeavesTheMapUnchanged) {
+    StartEditing();
+    const std::size_t count = PointList.Count();
+    Drag(QPoint(420, 250), QPoint(480, 320));
+    ASSERT_TRUE(Edit->FrameVisible());
+    ASSERT_TRUE(Edit->SelectionList().empty());
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_FALSE(Edit->FrameVisible());
+    EXPECT_EQ(PointList.Count(), count);
+    EXPECT_FALSE(Window->MapModified);
+}
+
 } // namespace

@@ -289,3 +289,34 @@ TEST_F(MapTextsTest, GraphMenuPropertiesDeleteAndHint) {
     EXPECT_EQ(Graphs->MenuGraph, nullptr);
     EXPECT_TRUE(Window->MapModified);
 }
+
+// The editing lock may take the rights while a menu is open: the text menu's edits then do nothing, nor
+// does the graph menu's delete.
+TEST_F(MapTextsTest, MenuEditsRunOnlyWithTheirRightsAtTheClick) {
+    Start();
+    Mouse(Label, QEvent::MouseButtonPress, QPoint(3, 3), Qt::NoModifier, Qt::RightButton);
+    ASSERT_EQ(Texts->MenuLabel, Label);
+    Texts->LabelPopupMenu->hide();
+    MapEditPoint = false;
+    Texts->pmLabelCenter->trigger();
+    Texts->pmLabelDelete->trigger();
+    EXPECT_TRUE(Label->AutoSize());
+    EXPECT_EQ(Window->MapTextCount(), 1u);
+    EXPECT_FALSE(Window->MapModified);
+    MapEditPoint = true;
+    Texts->pmLabelCenter->trigger();
+    EXPECT_FALSE(Label->AutoSize());
+    Window->MapModified = false;
+
+    Mouse(Graph, QEvent::MouseButtonPress, QPoint(30, 30), Qt::NoModifier, Qt::RightButton);
+    ASSERT_TRUE(Graphs->pmGrDel->isEnabled());
+    Graphs->PopupMenuGraph->hide();
+    MapDelete = false;
+    Graphs->pmGrDel->trigger();
+    EXPECT_EQ(Window->GraphCount(), 1u);
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_FALSE(Window->MapModified);
+    MapDelete = true;
+    Graphs->pmGrDel->trigger();
+    EXPECT_EQ(Window->GraphCount(), 0u);
+}
