@@ -328,6 +328,9 @@ void TFormLogOhrAlarms::closeEvent(QCloseEvent* event) {
         MainSettingsFile->WriteInteger(Section, "Page", PageControl1->currentIndex());
         SaveGridColumns(*MainSettingsFile, Section, StringGrid1);
     }
+    // The window frees itself with the next turn of the loop: a request meanwhile makes a new one.
+    if (FormLogOhrAlarms == this)
+        FormLogOhrAlarms = nullptr;
     event->accept();
 }
 
