@@ -99,6 +99,9 @@ bool LoadMap(TMapPageHost& map, const std::string& fileName, std::int32_t pageIn
     if (!FileExists(fileName) || !IsPage(map, pageIndex))
         return false;
     SAVELOADFILE file(fileName, SAVELOADFILE::ModeRead);
+    // A file that is there but could not be read is not an empty page: the page is left as it was.
+    if (file.Ini().Error())
+        return false;
     file.Owner = owner;
     file.PageIndex = pageIndex;
     file.Host = &map;

@@ -52,8 +52,8 @@ bool SaveMap(TMapPageHost& map, const std::string& fileName, std::int32_t pageIn
 
 // Adds the file's device objects, graphs, texts and plug-in objects to the page and sets the page's picture
 // and ProgEnable; when no program is loaded yet, the file's program becomes the map set's. Sections are read
-// in one running number, OBJECT, then GRAPH, TEXT and PLUGIN; a missing number ends a kind. False when the
-// file does not exist or there is no such page.
+// in one running number, OBJECT, then GRAPH, TEXT and PLUGIN; a missing number ends a kind. False (the page
+// unchanged) when the file does not exist or cannot be read, or there is no such page.
 bool LoadMap(TMapPageHost& map, const std::string& fileName, std::int32_t pageIndex, HWND owner);
 
 // Writes the selected device objects as a fragment, their Left and Top less the origin. False for an empty

@@ -1,6 +1,7 @@
 #include "core/pictures/picture_set_file.h"
 
 #include "core/ini/fast_ini_file.h"
+#include "platform/codec.h"
 #include "platform/program_path.h"
 
 #include <sys/stat.h>
@@ -84,6 +85,10 @@ bool WritePictureSet(const std::string& fileName, bool transparent, const std::v
                      std::optional<int> type) {
     if (fileName.empty() || images.size() > static_cast<std::size_t>(MaxPictureSetImages))
         return false;
+    // The file is Windows-1251 text: a name with a character it has no form for would name another file.
+    for (const std::string& image : images)
+        if (Cp1251ToUtf8(Utf8ToCp1251(image)) != image)
+            return false;
     // A new file is made only by the save, so a failed save leaves nothing behind.
     const std::string path = MakeProgramPath(fileName);
     TFastIniFile ini(path, !IsRegularFile(path));

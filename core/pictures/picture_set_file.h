@@ -46,6 +46,6 @@ TPictureSetKeys ReadPictureSet(const std::string& fileName);
 // Writes a set into the file, keeping the other keys it holds: Transparent as 1 or 0, "Image" + n for
 // every name (an empty name writes an empty value) and no "Image" key beyond them, and [Info] Type
 // when given. The file is replaced through a temporary file: false (the old file kept) when there are
-// more than 256 names or it cannot be read or written.
+// more than 256 names, a name has a character Windows-1251 cannot hold, or it cannot be read or written.
 bool WritePictureSet(const std::string& fileName, bool transparent, const std::vector<std::string>& images,
                      std::optional<int> type = std::nullopt);

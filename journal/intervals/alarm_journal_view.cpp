@@ -81,7 +81,8 @@ int TripDayCount(TDateTime today, TDateTime firstStart) {
     const double days = std::floor(today) - std::floor(firstStart) + 1;
     if (days < 1)
         return 1;
-    return days > 31 ? 31 : static_cast<int>(days);
+    // A date that is no number (a damaged journal record) counts as older than any strip.
+    return days > 31 || std::isnan(days) ? 31 : static_cast<int>(days);
 }
 
 std::string TripsCaption(const TGraphPoint& point) {

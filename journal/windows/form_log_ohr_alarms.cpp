@@ -132,9 +132,10 @@ TFormLogOhrAlarms::~TFormLogOhrAlarms() {
     TripRegister.ServeMessages = nullptr;
 }
 
-void TFormLogOhrAlarms::Rebuild(const std::function<void()>& rebuild) {
-    // A rebuild serves the message loop: a second request meanwhile (the same command posted again) would
-    // clear the register under the running one, so it is dropped.
+void TFormLogOhrAlarms::Rebuild(const std::function<void()>& rebuild, const QString& waitText) {
+    // A rebuild serves the message loop, the wait message too while it is painted: a second request
+    // meanwhile (the same command posted again) would clear the register under the running one, and a close
+    // would free the window under it, so both wait for the rebuild to end.
     if (TripRegister.ServeMessages)
         return;
     int records = 0;
@@ -143,10 +144,15 @@ void TFormLogOhrAlarms::Rebuild(const std::function<void()>& rebuild) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool wait = !waitText.isEmpty() && ShowWait;
+    if (wait)
+        ShowWait(waitText);
     rebuild();
     TripRegister.ServeMessages = nullptr;
     Fill();
     QApplication::restoreOverrideCursor();
+    if (wait && CloseWait)
+        CloseWait();
 }
 
 void TFormLogOhrAlarms::ShowAllAlarms() {
@@ -156,11 +162,7 @@ void TFormLogOhrAlarms::ShowAllAlarms() {
     const QString caption = "Срабатывания охранных и дымовых датчиков";
     setWindowTitle(caption);
     TripRegister.SetTitle(caption.toStdString());
-    if (ShowWait)
-        ShowWait("Ждите! Анализ журнала...");
-    Rebuild([this] { TripRegister.RebuildFromJournal(); });
-    if (CloseWait)
-        CloseWait();
+    Rebuild([this] { TripRegister.RebuildFromJournal(); }, "Ждите! Анализ журнала...");
 }
 
 void TFormLogOhrAlarms::ShowPointAlarms(const std::shared_ptr<TGraphPoint>& point) {
@@ -328,6 +330,9 @@ void TFormLogOhrAlarms::closeEvent(QCloseEvent* event) {
         MainSettingsFile->WriteInteger(Section, "Page", PageControl1->currentIndex());
         SaveGridColumns(*MainSettingsFile, Section, StringGrid1);
     }
+    // The window frees itself with the next turn of the loop: a request meanwhile makes a new one.
+    if (FormLogOhrAlarms == this)
+        FormLogOhrAlarms = nullptr;
     event->accept();
 }
 

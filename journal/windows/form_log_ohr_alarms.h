@@ -89,7 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Rebuild(const std::function<void()>& rebuild);
+    // The register rebuilt and the window filled, with the wait message when a text is given.
+    void Rebuild(const std::function<void()>& rebuild, const QString& waitText = {});
     void PlaceStrips();
     void ColumnWidths();
     void SetTotal(long long seconds);

@@ -184,6 +184,18 @@ TEST(PictureSetFile, FailedWriteKeepsTheOldFile) {
     folder.Write("new.tmp/blocker", "x");
     EXPECT_FALSE(WritePictureSet("new.iml", true, Names(1)));
     EXPECT_FALSE(folder.Exists("new.iml"));
+
+    // A name the file's Windows-1251 text cannot hold would come back as another file's name ("?").
+    std::vector<std::string> names = Names(3);
+    names[1] = "Bmp\Қазақ.bmp";
+    EXPECT_FALSE(WritePictureSet("set.iml", true, names, 5));
+    EXPECT_EQ(folder.Read("set.iml"), before);
+    EXPECT_FALSE(WritePictureSet("other.iml", true, names, 5));
+    EXPECT_FALSE(folder.Exists("other.iml"));
+    // Cyrillic, Latin and the signs of that code page are kept as they are.
+    names[1] = "Bmp\Лифт «№1» – ёж.bmp";
+    ASSERT_TRUE(WritePictureSet("other.iml", true, names, 5));
+    EXPECT_EQ(ReadPictureSet("other.iml").LeadingImages(), names);
 }
 
 TEST(PictureSetScan, ListsTheSetsMadeForTheKind) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -114,6 +115,13 @@ TEST_F(AlarmJournalView, TripDayCountAndCaptions) {
     EXPECT_EQ(TripDayCount(At(5, 14), At(4, 23, 59)), 2);
     EXPECT_EQ(TripDayCount(At(5, 14), At(5, 14) - 40), 31);
     EXPECT_EQ(TripDayCount(At(5, 14), At(6, 1)), 1);
+    // A first start read from a damaged journal record (no number, or out of any range): every strip.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(TripDayCount(At(5, 14), nan), 31);
+    EXPECT_EQ(TripDayCount(At(5, 14), inf), 1);
+    EXPECT_EQ(TripDayCount(At(5, 14), -inf), 31);
+    EXPECT_EQ(TripDayCount(At(5, 14), 1e300), 1);
 
     EXPECT_EQ(TripsCaption(*Point("Дом 5", "", 2, 0)), "Срабатывания: Шлейф 1 Дом 5");
     EXPECT_EQ(TripsCaption(*Point("Дом 5", "Подвал", 2, 3)), "Срабатывания: Подвал Дом 5");

@@ -136,6 +136,22 @@ TEST_F(MainWindowAlarmsTest, CommandsTwentyNineAndThirtyOpenTheSecurityWindowsOn
     EXPECT_EQ(FormOhranaAlarms.data(), alarms);
 }
 
+TEST_F(MainWindowAlarmsTest, CommandTwentyNineJustAfterTheTripsWindowClosedOpensOneThatStays) {
+    Command(0, MC_SECURITY_JOURNAL);
+    QPointer<TFormLogOhrAlarms> closed = FormLogOhrAlarms.data();
+    ASSERT_FALSE(closed.isNull());
+    // The window closes (Esc, or three idle minutes) while the command is already queued: the command
+    // must not be answered by the window that is about to free itself.
+    ASSERT_TRUE(PostMessage(Window->Handle(), WM_MAIN_COMMAND, 0, MC_SECURITY_JOURNAL));
+    closed->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    ASSERT_FALSE(FormLogOhrAlarms.isNull());
+    EXPECT_TRUE(FormLogOhrAlarms->isVisible());
+    EXPECT_EQ(FormLogOhrAlarms->windowTitle(), "Срабатывания охранных и дымовых датчиков");
+}
+
 TEST_F(MainWindowAlarmsTest, ObjectMenuOpensANewWindowForTheLoopOrTheSmokeSensor) {
     // A security loop: "Срабатывания" in its menu opens a new security window filtered to it.
     Command(0, MC_SECURITY_ALARMS);

@@ -16,6 +16,7 @@
 #include "ui/list_grid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -272,6 +273,39 @@ TEST_F(TripsWindowTest, ARequestWhileTheJournalIsReadWaitsForTheFirstToFinish) {
     EXPECT_EQ(form->StringGrid1->rowCount(), 300);
     EXPECT_EQ(form->StatusText(0), "Срабатываний: 300");
     EXPECT_EQ(form->windowTitle(), "Срабатывания охранных и дымовых датчиков");
+}
+
+TEST_F(TripsWindowTest, RequestsWhileTheWaitMessageIsPaintedWaitForTheRebuild) {
+    std::string bytes;
+    for (int i = 0; i < 600; ++i)
+        bytes += Trip("Дом 5", 3, i % 2 != 0, At(5, 1) + i / 1440.0, 0, "Подвал").ToBytes();
+    Dir.Write("Lift.jur", bytes);
+    TFormLogOhrAlarms* form = OpenTrips();
+    form->show();
+    QPointer<TFormLogOhrAlarms> watched = form;
+    // The wait message is painted as the real one is: what was queued meanwhile runs then.
+    form->ShowWait = [this](const QString& text) {
+        WaitTexts << text;
+        QApplication::processEvents();
+    };
+    // Queued meanwhile: the command again, and Esc pressed in the window.
+    int nested = 0;
+    QTimer::singleShot(0, form, [&] {
+        ++nested;
+        form->ShowAllAlarms();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form, &esc);
+    });
+    form->ShowAllAlarms();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(watched.isNull()) << "freed under its own rebuild";
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(WaitTexts, QStringList({"Ждите! Анализ журнала..."}));
+    EXPECT_EQ(WaitClosed, 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(FormLogOhrAlarms.data(), form);
+    EXPECT_EQ(form->TripRegister.Count(), 300);
+    EXPECT_EQ(form->StatusText(0), "Срабатываний: 300");
 }
 
 TEST_F(TripsWindowTest, TrippedLoopsListedWithTheirCountsAndColours) {

@@ -115,6 +115,22 @@ TEST_F(PageFileCommandsTest, FileThatDoesNotLoadGivesThePageItsPreviousFile) {
     EXPECT_FALSE(mOpenClick(*Window));
     EXPECT_EQ(CountOnPage(0), 5);
     EXPECT_EQ(Window->GetMapPage(0)->FileName, "Этаж 1.lmp");
+
+    // A file that is there but cannot be read does not load either: the page must not take its name, or the
+    // next save of the map would write the empty page over it.
+    ASSERT_TRUE(Window->RunTime().Removal.RemoveIf([](const TGraphPoint& p) { return p.MapIndex == 0; }));
+    const std::string locked = "[Setup]\r\nMapPicture=Фон2.png\r\n[OBJECT0]\r\nName=Чужой\r\n";
+    Folder.Write("Чужая.lmp", locked);
+    ASSERT_EQ(::chmod(Folder.File("Чужая.lmp").c_str(), 0), 0);
+    AnswerFileDialogs("Чужая.lmp");
+    {
+        WithoutPermissionOverride asUser;
+        EXPECT_FALSE(mOpenClick(*Window));
+    }
+    ::chmod(Folder.File("Чужая.lmp").c_str(), 0644);
+    EXPECT_EQ(Window->GetMapPage(0)->FileName, "Этаж 1.lmp");
+    EXPECT_EQ(CountOnPage(0), 5);
+    EXPECT_EQ(Folder.Read("Чужая.lmp"), locked);
 }
 
 } // namespace
