@@ -95,7 +95,7 @@ void ComThread::Execute() {
 bool ComThread::WaitForPredecessors() {
     const auto alive = [this] {
         return std::any_of(Predecessors.begin(), Predecessors.end(),
-                           [](const std::weak_ptr<ComThread>& p) { return !p.expired(); });
+                           [](const std::weak_ptr<const int>& p) { return !p.expired(); });
     };
     while (alive()) {
         if (Stopping() || SleepOrTerminated(std::chrono::milliseconds(PredecessorSleepMs)))

@@ -27,7 +27,9 @@
 #include <vector>
 
 class ComThread : public TThread {
-    // Declared first: the pause members below refer to it.
+    // Declared before every other member, so freed after all of them: after the line is closed.
+    std::shared_ptr<const int> LineHeld_ = std::make_shared<const int>(0);
+    // Declared next: the pause members below refer to it.
     PauseHandshake Pause_;
 
 public:
@@ -63,8 +65,10 @@ public:
     // itself, once the threads it replaces have ended.
     std::atomic<std::int32_t> LinePort{-1};
     // Threads of an earlier build that may still use the same lines: this thread opens its line only once
-    // they are all freed. Set by the registry before the thread runs.
-    std::vector<std::weak_ptr<ComThread>> Predecessors;
+    // they are all freed, their lines closed. Set by the registry before the thread runs.
+    std::vector<std::weak_ptr<const int>> Predecessors;
+    // Expires once the thread and its line are freed.
+    std::weak_ptr<const int> LineHeld() const { return LineHeld_; }
 
     // Waits of the line: before a closed line is opened again, and of the panel level read.
     std::atomic<int> ReopenWaitMs{DefaultReopenWaitMs};

@@ -107,10 +107,10 @@ void THREADS::CreateChannels() {
     UdpSerialLines = 0;
     GatewayLines = 0;
     HeadSerialLines = 0;
-    std::vector<std::weak_ptr<ComThread>> predecessors;
+    std::vector<std::weak_ptr<const int>> predecessors;
     {
         std::lock_guard lock(Lock_);
-        std::erase_if(Stopped_, [](const std::weak_ptr<ComThread>& t) { return t.expired(); });
+        std::erase_if(Stopped_, [](const std::weak_ptr<const int>& t) { return t.expired(); });
         predecessors = Stopped_;
     }
     std::lock_guard logLock(LogLock_);
@@ -206,7 +206,7 @@ void THREADS::StopAll() {
         std::lock_guard lock(Lock_);
         for (std::shared_ptr<ComThread>& thread : ThreadList) {
             thread->Terminate();
-            Stopped_.push_back(thread);
+            Stopped_.push_back(thread->LineHeld());
             stopping.push_back(std::move(thread));
         }
         ThreadList.clear();

@@ -77,7 +77,7 @@ private:
     mutable std::mutex Lock_; // ThreadList, Ping_, Stopped_
     std::vector<std::shared_ptr<ComThread>> ThreadList;
     PausableWorker* Ping_ = nullptr;
-    std::vector<std::weak_ptr<ComThread>> Stopped_; // stopped threads that may not be freed yet
+    std::vector<std::weak_ptr<const int>> Stopped_; // lines of stopped threads that may not be freed yet
     std::mutex LogLock_;                            // "Cmv.log"
     ThreadReaper Reaper_;
 };

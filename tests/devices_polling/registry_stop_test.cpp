@@ -41,11 +41,10 @@ public:
     }
     ~GatedLine() override { Events_.Add(Name_ + " closed"); }
 
+    // Notified under the lock: once the opener sees the gate open, its thread may free this line.
     void Release() {
-        {
-            std::lock_guard lock(Lock_);
-            Open_ = true;
-        }
+        std::lock_guard lock(Lock_);
+        Open_ = true;
         Changed_.notify_all();
     }
 
