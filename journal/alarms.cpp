@@ -99,7 +99,8 @@ void ALARMS::Delete(int index) {
 }
 
 void ALARMS::Remove(const ALARM* alarm) {
-    for (std::size_t i = 0; i < Items_.size(); ++i)
+    // From the last: the entry removed is most often a recent one.
+    for (std::size_t i = Items_.size(); i-- > 0;)
         if (Items_[i].get() == alarm) {
             EraseArchived(i);
             return;

@@ -86,17 +86,19 @@ std::shared_ptr<TGraphPoint> FindSecurityPoint(const std::string& name, int loop
     });
 }
 
+bool IsAlarmPointOf(const TGraphPoint& point, const std::string& name, int code, int subKind) {
+    if (name.empty() || !IsValidPoint(&point) || point.GetName() != name)
+        return false;
+    const int number = point.GetKindAreaByte(0);
+    if (point.Type == KindSmokeSensor)
+        return code == SmokeCode && (subKind & 0x80) != 0 && (subKind & 127) == number;
+    if (point.Type == KindSecurityLoop)
+        return code == number && subKind == 0;
+    return false;
+}
+
 std::shared_ptr<TGraphPoint> FindAlarmPoint(const std::string& name, int code, int subKind) {
     if (name.empty())
         return nullptr;
-    return PointList.FindFirst([&](const TGraphPoint& p) {
-        if (!IsValidPoint(&p) || p.GetName() != name)
-            return false;
-        const int number = p.GetKindAreaByte(0);
-        if (p.Type == KindSmokeSensor)
-            return code == SmokeCode && (subKind & 0x80) != 0 && (subKind & 127) == number;
-        if (p.Type == KindSecurityLoop)
-            return code == number && subKind == 0;
-        return false;
-    });
+    return PointList.FindFirst([&](const TGraphPoint& p) { return IsAlarmPointOf(p, name, code, subKind); });
 }

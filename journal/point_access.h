@@ -38,3 +38,5 @@ std::shared_ptr<TGraphPoint> FindSecurityPoint(const std::string& name, int loop
 // code is 6 and the sub-kind has bit 7 set and names its sensor number in bits 0..6, or a security loop
 // (kind 2) with that loop number when the sub-kind is 0; null otherwise.
 std::shared_ptr<TGraphPoint> FindAlarmPoint(const std::string& name, int code, int subKind);
+// The test FindAlarmPoint applies to each point.
+bool IsAlarmPointOf(const TGraphPoint& point, const std::string& name, int code, int subKind);

@@ -156,6 +156,9 @@ bool ImportMap(TMapPageHost& map, const std::string& fileName, std::int32_t page
     if (!FileExists(fileName) || !IsPage(map, pageIndex))
         return false;
     SAVELOADFILE file(fileName, SAVELOADFILE::ModeRead);
+    // A fragment that is there but could not be read imports nothing and says so.
+    if (file.Ini().Error())
+        return false;
     file.Owner = owner;
     file.PageIndex = pageIndex;
     file.Host = &map;

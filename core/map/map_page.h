@@ -64,7 +64,7 @@ bool SaveSelection(TMapPageHost& map, const std::string& fileName, std::int32_t 
 // Adds the file's device objects to the page, moved by the offset. A name that an object of the map already
 // bears is replaced by one fresh name for every object of the file that bears it, so that a lift block and
 // its derived objects stay together; an unnamed line device gets a fresh name of its own. The page's
-// picture, the program and the graphs, texts and plug-in objects of the file are left alone. False when the
-// file does not exist or there is no such page.
+// picture, the program and the graphs, texts and plug-in objects of the file are left alone. False (the page
+// unchanged) when the file does not exist or cannot be read, or there is no such page.
 bool ImportMap(TMapPageHost& map, const std::string& fileName, std::int32_t pageIndex, HWND owner,
                std::int32_t offsetX, std::int32_t offsetY);

@@ -639,6 +639,11 @@ void TFormAlarmJournal::closeEvent(QCloseEvent* event) {
         SaveGridColumns(*MainSettingsFile, Params.Section, StringGrid1);
     }
     Params.Register->Save(AlarmListFileName(FileName, Params.AlarmFileExtension));
+    // The window frees itself with the next turn of the loop: a request meanwhile makes a new one.
+    if (FormLAlarms.data() == this)
+        FormLAlarms = nullptr;
+    if (FormOhranaAlarms.data() == this)
+        FormOhranaAlarms = nullptr;
     event->accept();
 }
 

@@ -19,8 +19,9 @@ struct TMapSet {
     std::int32_t MapCurrent = 0;
 };
 
-// Replaces the file whole ([Program], [Map1..n], [Setup]); false when it could not be written, the old file
-// then being left as it was.
+// Replaces the file whole ([Program], [Map1..n], [Setup]); false when it could not be written, or when the
+// program's or a page's file name would not read back as it is (a line break, a character Windows-1251 has
+// no form for, a trailing blank), the old file then being left as it was.
 bool WriteMapSet(const std::string& fileName, const TMapSet& set);
 // None when the file does not exist or cannot be read.
 std::optional<TMapSet> ReadMapSet(const std::string& fileName);

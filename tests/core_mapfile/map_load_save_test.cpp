@@ -2,11 +2,13 @@
 #include "core/map/map_page.h"
 #include "platform/file_replace.h"
 #include "tests/core_mapfile/map_page_fixture.h"
+#include "tests/mainwindow_objects/without_permission_override.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -216,6 +218,24 @@ TEST_F(MapLoadSaveTest, RefusedCallsChangeNothing) {
     EXPECT_EQ(Map.Pages[0].Picture, "");
     EXPECT_EQ(Map.Pages[0].FileName, "");
     EXPECT_FALSE(ProgEnable);
+}
+
+TEST_F(MapLoadSaveTest, AFileThatCannotBeReadIsRefusedAndChangesNothing) {
+    AddObject("A", 6, 1, 1, 0);
+    const std::string path = WriteMap("locked.lmp", "[Setup]\nMapPicture=x.bmp\n[OBJECT0]\nName=B\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    {
+        WithoutPermissionOverride asUser;
+        EXPECT_FALSE(ImportMap(Map, path, 0, TestMapHost::Owner, 10, 10));
+        EXPECT_FALSE(LoadMap(Map, path, 0, TestMapHost::Owner));
+    }
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Map.Pages[0].Picture, "");
+    EXPECT_EQ(Map.Pages[0].FileName, "");
+    // Readable again, the same file is imported.
+    EXPECT_TRUE(ImportMap(Map, path, 0, TestMapHost::Owner, 10, 10));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(MapLoadSaveTest, FailedSaveKeepsTheOldFile) {

@@ -1,6 +1,12 @@
 // Rebuilding a security register from the trip records of the main journal.
 #include "journal/journal.h"
+#include "journal/journal_files.h"
+#include "journal/point_access.h"
 #include "tests/journal/alarm_fixture.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -109,4 +115,102 @@ TEST_F(AlarmRebuild, ForOnePointTheSameSequenceGivesOneEntry) {
 
     reg.RebuildForPoint(AddPoint("Лифт 1", 0));
     EXPECT_EQ(reg.Count(), 0);
+}
+
+namespace {
+
+// The rebuild as the register's own operations word it, one search of the map and of the register per
+// record: what the rebuild must give, however it finds its objects and open trips.
+void RebuildBySearching(ALARMS& reg) {
+    reg.Clear();
+    JournalForEachRecord(MainJournal.Path(), [&](const JOURNALREC& rec) {
+        if (rec.Name.empty() || rec.Kind != 1)
+            return true;
+        const int code = rec.Value & 255;
+        const std::shared_ptr<TGraphPoint> point = FindAlarmPoint(rec.Name, code, rec.SubKind);
+        if (!point)
+            return true;
+        ALARM* open = reg.FindActiveCode(point.get(), code, rec.SubKind);
+        if (!(rec.Value & 0x100)) {
+            if (open) {
+                open->End = rec.Date - Second;
+                if (open->Start >= open->End)
+                    reg.Remove(open);
+            }
+            ALARM* alarm = reg.Add(point, rec.Date, 0, code | rec.SubKind << 8, rec.Location);
+            alarm->Class = rec.SubKind != 0 ? AlarmClassSmoke : AlarmClassSecurity;
+        } else if (open) {
+            open->End = rec.Date;
+        }
+        return true;
+    });
+}
+
+bool SameTime(TDateTime a, TDateTime b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+TEST_F(AlarmRebuild, AMixedJournalGivesWhatASearchPerRecordGives) {
+    // Loops and sensors sharing names, a second loop of one name and number (the first one wins), lift
+    // blocks of the same names, and names not on the map.
+    for (const char* name : {"Дом 1", "Дом 2", "Дом 3"}) {
+        AddPoint(name, 0);
+        for (std::uint8_t loop = 0; loop < 4; ++loop)
+            AddPoint(name, 2, loop);
+        AddPoint(name, 16, 1);
+        AddPoint(name, 16, 2);
+    }
+    AddPoint("Дом 1", 2, 2);
+    const char* names[] = {"Дом 1", "Дом 2", "Дом 3", "дом 1", "Дом 4", ""};
+    const std::uint8_t subKinds[] = {0, 0, 0, 0x81, 0x82, 0x83, 0x01};
+
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::string bytes;
+        TDateTime date = T0;
+        for (int i = 0; i < 3000; ++i) {
+            // Mostly forward, often within the same second, now and then back in time or no number at all.
+            const int step = pick(20);
+            date += step < 8 ? Second / 4 : step < 19 ? 30 * Second : -Minute;
+            const bool smoke = pick(3) == 0;
+            const int code = smoke ? 6 : pick(5);
+            JOURNALREC rec =
+                Trip(names[pick(6)], code, pick(2) == 0,
+                     pick(500) == 0 ? std::numeric_limits<double>::quiet_NaN() : date,
+                     smoke ? subKinds[pick(7)] : (pick(10) == 0 ? 0x81 : 0), "Место " + std::to_string(i));
+            if (pick(8) == 0)
+                rec.Kind = static_cast<std::uint8_t>(pick(4) * 2);
+            bytes += rec.ToBytes();
+        }
+        Dir.Write("Lift.jur", bytes);
+
+        ALARMS expected;
+        RebuildBySearching(expected);
+        const std::string expectedCsv = Csv();
+        Dir.Write("Archiv/default.csv", "");
+        ALARMS reg;
+        int served = 0;
+        reg.ServeMessages = [&] { ++served; };
+        reg.RebuildFromJournal();
+        EXPECT_EQ(served, 3000) << seed;
+        ASSERT_GT(expected.Count(), 100) << seed;
+        ASSERT_EQ(reg.Count(), expected.Count()) << seed;
+        for (int i = 0; i < reg.Count(); ++i) {
+            const ALARM& a = *reg.Get(i);
+            const ALARM& b = *expected.Get(i);
+            EXPECT_EQ(a.GetPoint(), b.GetPoint()) << seed << " " << i;
+            EXPECT_TRUE(SameTime(a.Start, b.Start)) << seed << " " << i;
+            EXPECT_TRUE(SameTime(a.End, b.End)) << seed << " " << i;
+            EXPECT_EQ(a.Value, b.Value) << seed << " " << i;
+            EXPECT_EQ(a.Class, b.Class) << seed << " " << i;
+            EXPECT_EQ(a.Text, b.Text) << seed << " " << i;
+        }
+        // The trips replaced within their second are archived alike, in the same order.
+        EXPECT_NE(expectedCsv, "") << seed;
+        EXPECT_EQ(Csv(), expectedCsv) << seed;
+        Dir.Write("Archiv/default.csv", "");
+    }
 }

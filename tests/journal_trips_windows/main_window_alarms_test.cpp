@@ -152,6 +152,35 @@ TEST_F(MainWindowAlarmsTest, CommandTwentyNineJustAfterTheTripsWindowClosedOpens
     EXPECT_EQ(FormLogOhrAlarms->windowTitle(), "Срабатывания охранных и дымовых датчиков");
 }
 
+TEST_F(MainWindowAlarmsTest, CommandsTwentySixAndThirtyJustAfterTheirWindowClosedOpenOneThatStays) {
+    // The lift and the security alarm windows: closed (Esc, or three idle minutes) while their command is
+    // already queued, the command must not be answered by the window that is about to free itself.
+    struct Row {
+        LPARAM Code;
+        QWidget* (*Open)();
+        const char* Title;
+    };
+    const Row rows[] = {
+        {MC_LAST_ALARMS, [] { return static_cast<QWidget*>(FormLAlarms.data()); }, "Аварии лифтов "},
+        {MC_SECURITY_ALARMS, [] { return static_cast<QWidget*>(FormOhranaAlarms.data()); },
+         "Срабатывания охранных датчиков"},
+    };
+    for (const Row& row : rows) {
+        Command(0, row.Code);
+        QPointer<QWidget> closed = row.Open();
+        ASSERT_FALSE(closed.isNull()) << row.Title;
+        ASSERT_TRUE(PostMessage(Window->Handle(), WM_MAIN_COMMAND, 0, row.Code));
+        closed->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closed.isNull()) << row.Title;
+        QWidget* reopened = row.Open();
+        ASSERT_NE(reopened, nullptr) << row.Title;
+        EXPECT_TRUE(reopened->isVisible()) << row.Title;
+        EXPECT_EQ(reopened->windowTitle().toStdString(), row.Title);
+    }
+}
+
 TEST_F(MainWindowAlarmsTest, ObjectMenuOpensANewWindowForTheLoopOrTheSmokeSensor) {
     // A security loop: "Срабатывания" in its menu opens a new security window filtered to it.
     Command(0, MC_SECURITY_ALARMS);

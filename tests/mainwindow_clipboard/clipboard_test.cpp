@@ -11,8 +11,11 @@
 #include "mainwindow/menu/map_mouse.h"
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
+#include "tests/mainwindow_objects/without_permission_override.h"
 
 #include <QAction>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,11 +176,17 @@ TEST_F(ClipboardTest, FragmentSavedAndInsertedAtThePopupPoint) {
 TEST_F(ClipboardTest, FailedFragmentInsertIsReportedAndChangesNothing) {
     Start();
     Folder.Write("Пусто.lmp", "[Setup]\r\nMapPicture=\r\n");
-    for (const char* name : {"Нет.lmp", "Пусто.lmp"}) {
+    // A fragment that is there but cannot be read.
+    Folder.Write("Чужой.lmp", "[Setup]\r\nMapPicture=\r\n[OBJECT0]\r\nName=Чужой\r\nType=6\r\n");
+    ASSERT_EQ(::chmod(Folder.File("Чужой.lmp").c_str(), 0), 0);
+    for (const char* name : {"Нет.lmp", "Пусто.lmp", "Чужой.lmp"}) {
         Messages.clear();
         Clip->AskFragmentFile = [&](bool) { return Folder.File(name); };
         const std::size_t before = PointList.Count();
-        Clip->pmLoadFromFileClick();
+        {
+            WithoutPermissionOverride asUser;
+            Clip->pmLoadFromFileClick();
+        }
         EXPECT_EQ(PointList.Count(), before) << name;
         EXPECT_FALSE(Window->MapModified) << name;
         ASSERT_EQ(Messages.size(), 1u) << name;

@@ -251,6 +251,16 @@ TEST_F(MapPagesTest, FailedSavesKeepTheOldFilesAndTheMapModified) {
     EXPECT_TRUE(Window->MapModified);
     EXPECT_EQ(Folder.Read("Здание.lms"), set);
 
+    // A page file whose name the set file cannot hold as it is: reported, the old set kept, so that the next
+    // start does not lose that page.
+    Window->SetPageFileName(1, "Этаж\n2.lmp");
+    Messages.clear();
+    EXPECT_FALSE(Window->SaveMapSetAs(false));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Внимание: Не удалось записать файл: Здание.lms");
+    EXPECT_EQ(Folder.Read("Здание.lms"), set);
+    EXPECT_TRUE(Window->MapModified);
+
     // A page file that is the set file itself is refused before anything is written.
     Window->SetPageFileName(1, "Здание.lms");
     Messages.clear();

@@ -67,6 +67,43 @@ TEST(MapSetFileTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(folder.Read("b.lms"), "old");
 }
 
+TEST(MapSetFileTest, ANameThatWouldNotReadBackAsItIsFailsTheSaveAndKeepsTheOldFile) {
+    TempFolder folder;
+    folder.Write("c.lms", "old");
+    struct Row {
+        const char* Case;
+        std::string Page, Program;
+    };
+    const Row rows[] = {
+        {"line feed", "Этаж\n2.lmp", ""},
+        {"carriage return", "Этаж\r2.lmp", ""},
+        {"CR LF", "Этаж 2.lmp\r\n", ""},
+        {"no Windows-1251 form", "Этаж ☃.lmp", ""},
+        {"Latin letter with accent outside the code page", "Étage 2.lmp", ""},
+        {"trailing blank", "Этаж 2.lmp ", ""},
+        {"program with no Windows-1251 form", "Этаж 2.lmp", "Упр ☃.prg"},
+    };
+    for (const Row& row : rows) {
+        TMapSet set;
+        set.ProgramFileName = row.Program;
+        set.Pages = {{"Этаж 1.lmp", "Один"}, {row.Page, "Два"}};
+        EXPECT_FALSE(WriteMapSet(folder.File("c.lms"), set)) << row.Case;
+        EXPECT_EQ(folder.Read("c.lms"), "old") << row.Case;
+    }
+
+    // Names the file holds as they are: Cyrillic, the 1251 punctuation, an inner and a leading blank.
+    TMapSet set;
+    set.ProgramFileName = "Упр «1».prg";
+    set.Pages = {{" Этаж №1 — левый.lmp", "Один"}, {"Этаж 2.lmp", std::nullopt}};
+    ASSERT_TRUE(WriteMapSet(folder.File("c.lms"), set));
+    const auto back = ReadMapSet(folder.File("c.lms"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ProgramFileName, set.ProgramFileName);
+    ASSERT_EQ(back->Pages.size(), 2u);
+    EXPECT_EQ(back->Pages[0].FileName, set.Pages[0].FileName);
+    EXPECT_EQ(back->Pages[1].FileName, set.Pages[1].FileName);
+}
+
 TEST(MapSetFileTest, RelativePathDropsTheProgramFolder) {
     TempFolder folder;
     const std::string& root = ProgramFolder();
