@@ -54,6 +54,18 @@ void TLiftMainLifecycle::Construct() {
 }
 
 void TLiftMainLifecycle::Start() {
+    try {
+        StartSteps();
+    } catch (...) {
+        // A step failed half-way: what runs already would outlive the window that the caller now frees.
+        StopThreads();
+        S_.Telephony->Stop();
+        throw;
+    }
+    Started_ = true;
+}
+
+void TLiftMainLifecycle::StartSteps() {
     Window_.SetHintFont();
     S_.Journals->OpenGeneralLog();
     Window_.LoadNosoundPicture();
@@ -120,7 +132,6 @@ void TLiftMainLifecycle::Start() {
         S_.AlarmDatabase->StartWriter(false);
     else
         S_.AlarmDatabase->StopWriter();
-    Started_ = true;
 }
 
 void TLiftMainLifecycle::CheckAudioInputs() {

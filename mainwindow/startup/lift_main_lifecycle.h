@@ -52,7 +52,8 @@ public:
 
     // What the window's constructor does: start-up mute, start time, program folder, "Lift.ini".
     void Construct();
-    // The creation handler: the whole start-up, up to and including the database writer.
+    // The creation handler: the whole start-up, up to and including the database writer. A step that throws
+    // has the threads started before it stopped again; the failure goes on to the caller.
     void Start();
     // The close handler's part before destruction: the settings into "Lift.ini".
     void SaveSettingsOnClose();
@@ -73,6 +74,7 @@ public:
     std::int32_t CountLabelsDelay = 0;
 
 private:
+    void StartSteps();
     void CheckAudioInputs();
     void LoadStartMap();
     void PostLightingAtStart();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -167,6 +168,40 @@ TEST_F(StartupOrderTest, ThreadsEndBeforeTheRecordsAreFreed) {
                              "StopWriter", "RemoteServer.Stop"})
         EXPECT_LT(Position(stop), freed) << stop;
     EXPECT_EQ(Log.back(), "CloseGeneralLog");
+}
+
+// A start-up step that fails after threads were started (a thread that cannot be made) stops them before
+// the failure goes on to the caller, which then frees the window they talk to.
+TEST_F(StartupOrderTest, FailedStartStopsTheThreadsAlreadyRunning) {
+    struct FailingSms : ISmsService {
+        explicit FailingSms(CallLog& log) : Log(log) {}
+        void LoadAbonents() override {}
+        bool Start(SmsMainWindow&) override {
+            Log.push_back("Sms.Start");
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        void Stop() override { Log.push_back("Sms.Stop"); }
+        CallLog& Log;
+    } failing{Log};
+    TStartupServices services = Services.All();
+    services.Sms = &failing;
+    TLiftMainLifecycle life(Steps, Nz, Sms, services);
+    life.Construct();
+    EXPECT_THROW(life.Start(), std::system_error);
+    EXPECT_FALSE(life.Started());
+    const std::size_t failed = Position("Sms.Start");
+    for (const char* stop : {"StopAll", "StopPingThread", "StopSoundThread", "Sms.Stop", "Norvek.Stop",
+                             "StopWriter", "RemoteServer.Stop", "Telephony.Stop"}) {
+        const auto it = std::find(Log.begin() + static_cast<std::ptrdiff_t>(failed), Log.end(), stop);
+        EXPECT_NE(it, Log.end()) << stop << " was not called after the failure";
+    }
+    // Nothing half-loaded is written back over the files.
+    for (const char* save : {"SaveTkResults", "SaveServers", "SaveStatVarAddresses", "AddSystemEvent 13"})
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), save), Log.end()) << save;
+    // The window's later shut-down has nothing left to do.
+    const std::size_t calls = Log.size();
+    life.Stop();
+    EXPECT_EQ(Log.size(), calls);
 }
 
 TEST_F(StartupOrderTest, MapSetOrPageByExtension) {
