@@ -229,6 +229,9 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
         FOhrAlarm->close();
     Links_->ClearMapLinks();
     event->accept();
+    // The program ends with its main window, also while a window of its own without an owner (a log
+    // viewer) is open: that one would otherwise keep the program running with the main window hidden.
+    QCoreApplication::quit();
 }
 
 QString TLiftMain::StatusText(int panel) const {
