@@ -147,6 +147,7 @@ void TLiftMainLifecycle::CheckAudioInputs() {
 void TLiftMainLifecycle::LoadStartMap() {
     // A map that cannot be loaded this time keeps its name in the settings: the next start tries again.
     const std::string fileName = FileName;
+    StartMapName_ = fileName;
     AlarmListBase_.clear();
     if (!StartMapExists(fileName)) {
         if (!fileName.empty())
@@ -198,8 +199,8 @@ void TLiftMainLifecycle::Stop() {
     S_.Sound->FreeSoundDevices();
     if (LogInOut.load())
         S_.Journals->AddSystemEvent(ProgramStopEvent);
-    if (!AlarmListBase_.empty() && !S_.Journals->SaveAlarmLists(AlarmListBase_))
-        Log("Alarm lists could not be saved: " + AlarmListBase_);
+    if (const std::string base = AlarmListBase(); !base.empty() && !S_.Journals->SaveAlarmLists(base))
+        Log("Alarm lists could not be saved: " + base);
     Window_.FreeGraphsAndTexts();
     Window_.FreeObjects();
     Window_.FreeThresholdQueueAndSelection();
@@ -212,6 +213,14 @@ void TLiftMainLifecycle::Stop() {
     S_.Video->SaveServers();
     S_.ProgramData->CloseSettingsFile();
     S_.Journals->CloseGeneralLog();
+}
+
+std::string TLiftMainLifecycle::AlarmListBase() const {
+    // A map that was opened or saved under another name is the one in use.
+    const std::string current = FileName;
+    if (!current.empty() && current != StartMapName_)
+        return MakeProgramPath(current);
+    return AlarmListBase_;
 }
 
 std::vector<std::string> TLiftMainLifecycle::TakeWarnings() {

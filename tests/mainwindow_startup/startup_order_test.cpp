@@ -247,6 +247,32 @@ TEST_F(StartupOrderTest, AlarmListsAreSavedWhenTheMapFileMovedDuringTheRun) {
     EXPECT_NE(std::find(Log.begin(), Log.end(), "SaveAlarmLists " + Folder.File("Карта.LMP")), Log.end());
 }
 
+// The registers belong to the map in use at the end: one saved or opened under a new name during the run
+// takes them with it, also when no start map could be loaded.
+TEST_F(StartupOrderTest, AlarmListsFollowAMapSavedOrOpenedDuringTheRun) {
+    struct Case {
+        const char* StartMap;
+        bool StartMapLoads;
+    };
+    for (const Case& c : {Case{"нет.lmp", true}, Case{"Карта.LMP", true}, Case{"Карта.LMP", false}}) {
+        SCOPED_TRACE(c.StartMap);
+        Log.clear();
+        FileName = c.StartMap;
+        Steps.MapLoads = c.StartMapLoads;
+        TLiftMainLifecycle life(Steps, Nz, Sms, Services.All());
+        life.Construct();
+        life.Start();
+        Folder.Write("Новая.lms", "[Maps]\r\n");
+        FileName = "Новая.lms";
+        EXPECT_EQ(life.AlarmListBase(), Folder.File("Новая.lms"));
+        life.Stop();
+        EXPECT_NE(std::find(Log.begin(), Log.end(), "SaveAlarmLists " + Folder.File("Новая.lms")), Log.end());
+        EXPECT_EQ(std::count_if(Log.begin(), Log.end(),
+                                [](const std::string& line) { return line.rfind("SaveAlarmLists", 0) == 0; }),
+                  1);
+    }
+}
+
 TEST_F(StartupOrderTest, AudioWarningIsKeptForTheWindow) {
     struct Case {
         int MicRec;
