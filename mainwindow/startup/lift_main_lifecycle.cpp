@@ -193,14 +193,18 @@ void TLiftMainLifecycle::Stop() {
     Started_ = false;
     Window_.StopTimers();
     Window_.FreeVoiceWindow();
-    S_.ProgramData->SaveTkResults();
+    // Without a map in use the test-control results of its objects were never read: writing the empty
+    // list would erase them for the next start.
+    const std::string mapInUse = AlarmListBase();
+    if (!mapInUse.empty())
+        S_.ProgramData->SaveTkResults();
     S_.AlarmDatabase->SaveStatVarAddresses();
     StopThreads();
     S_.Sound->FreeSoundDevices();
     if (LogInOut.load())
         S_.Journals->AddSystemEvent(ProgramStopEvent);
-    if (const std::string base = AlarmListBase(); !base.empty() && !S_.Journals->SaveAlarmLists(base))
-        Log("Alarm lists could not be saved: " + base);
+    if (!mapInUse.empty() && !S_.Journals->SaveAlarmLists(mapInUse))
+        Log("Alarm lists could not be saved: " + mapInUse);
     Window_.FreeGraphsAndTexts();
     Window_.FreeObjects();
     Window_.FreeThresholdQueueAndSelection();

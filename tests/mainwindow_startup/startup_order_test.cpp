@@ -227,6 +227,8 @@ TEST_F(StartupOrderTest, MapThatFailsKeepsItsNameAndItsAlarmLists) {
         EXPECT_EQ(line.rfind("LoadAlarmLists", 0), std::string::npos);
         EXPECT_EQ(line.rfind("SaveAlarmLists", 0), std::string::npos);
     }
+    // The test-control results of its objects were never read: the next start finds them as they were.
+    EXPECT_EQ(std::find(Log.begin(), Log.end(), "SaveTkResults"), Log.end());
 }
 
 TEST_F(StartupOrderTest, MissingMapLoadsNothingAndKeepsItsName) {
@@ -234,7 +236,8 @@ TEST_F(StartupOrderTest, MissingMapLoadsNothingAndKeepsItsName) {
     Run();
     EXPECT_EQ(FileName, "нет.lmp");
     for (const std::string& line : Log)
-        for (const char* call : {"LoadStartMapPage", "LoadMapSet", "LoadAlarmLists", "SaveAlarmLists"})
+        for (const char* call :
+             {"LoadStartMapPage", "LoadMapSet", "LoadAlarmLists", "SaveAlarmLists", "SaveTkResults"})
             EXPECT_NE(line.rfind(call, 0), 0u) << line;
 }
 
