@@ -205,6 +205,12 @@ void TLiftMain::FormDestroy() {
     Run_->Timers.Destroying = true;
     // Lines lent to other programs go back before the threads stop.
     Run_->BlockRequests.ReleaseAll();
+    // Settings of a dialog's OK that the idle work has not written yet (the program ended at once).
+    if (SettingsChanged || Run_->Timers.SaveSettingsPending) {
+        SettingsChanged = false;
+        Run_->Timers.SaveSettingsPending = false;
+        Run_->Actions.SaveSettings();
+    }
     Life_.Stop();
     RemoveWindowServices();
 }
