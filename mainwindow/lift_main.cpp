@@ -205,6 +205,12 @@ void TLiftMain::FormDestroy() {
     Run_->Timers.Destroying = true;
     // Lines lent to other programs go back before the threads stop.
     Run_->BlockRequests.ReleaseAll();
+    // Settings of a dialog's OK that the idle work has not written yet (the program ended at once).
+    if (SettingsChanged || Run_->Timers.SaveSettingsPending) {
+        SettingsChanged = false;
+        Run_->Timers.SaveSettingsPending = false;
+        Run_->Actions.SaveSettings();
+    }
     Life_.Stop();
     RemoveWindowServices();
 }
@@ -229,6 +235,9 @@ void TLiftMain::closeEvent(QCloseEvent* event) {
         FOhrAlarm->close();
     Links_->ClearMapLinks();
     event->accept();
+    // The program ends with its main window, also while a window of its own without an owner (a log
+    // viewer) is open: that one would otherwise keep the program running with the main window hidden.
+    QCoreApplication::quit();
 }
 
 QString TLiftMain::StatusText(int panel) const {

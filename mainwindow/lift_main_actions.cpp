@@ -116,7 +116,7 @@ void TLiftMainActions::LoadMotors() {
 void TLiftMainActions::TrimAndSaveAlarmLists() {
     LiftAlarmList.DeleteOlderThan(AlarmDays.load());
     SecurityAlarmList.DeleteOlderThan(OhranaAlarmDays.load());
-    const std::string& base = W_.Lifecycle().AlarmListBase();
+    const std::string base = W_.Lifecycle().AlarmListBase();
     if (!base.empty())
         W_.Services().Journals->SaveAlarmLists(base);
 }

@@ -16,11 +16,14 @@ std::optional<std::string> TStatusRotation::Advance(IMainWindowActions& actions,
                                                     bool cycleCode) {
     if (cycleCode != ShowPeriod.load())
         return std::nullopt;
+    const int count = actions.ChannelCount();
+    // The lines were rebuilt with fewer channels: the turn of one that is gone goes back to the first.
+    if (Turn_ >= count)
+        Turn_ = 0;
     if (channel != Turn_ || (Shown_ && TicksSince(LastChange_) < MinimumGapMs))
         return std::nullopt;
     LastChange_ = GetTickCount();
     Shown_ = true;
-    const int count = actions.ChannelCount();
     Turn_ = count > 0 && Turn_ + 1 < count ? Turn_ + 1 : 0;
     const std::optional<ChannelFigures> figures = actions.Channel(channel);
     if (!figures)

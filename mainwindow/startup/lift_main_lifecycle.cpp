@@ -54,6 +54,18 @@ void TLiftMainLifecycle::Construct() {
 }
 
 void TLiftMainLifecycle::Start() {
+    try {
+        StartSteps();
+    } catch (...) {
+        // A step failed half-way: what runs already would outlive the window that the caller now frees.
+        StopThreads();
+        S_.Telephony->Stop();
+        throw;
+    }
+    Started_ = true;
+}
+
+void TLiftMainLifecycle::StartSteps() {
     Window_.SetHintFont();
     S_.Journals->OpenGeneralLog();
     Window_.LoadNosoundPicture();
@@ -120,7 +132,6 @@ void TLiftMainLifecycle::Start() {
         S_.AlarmDatabase->StartWriter(false);
     else
         S_.AlarmDatabase->StopWriter();
-    Started_ = true;
 }
 
 void TLiftMainLifecycle::CheckAudioInputs() {
@@ -136,6 +147,7 @@ void TLiftMainLifecycle::CheckAudioInputs() {
 void TLiftMainLifecycle::LoadStartMap() {
     // A map that cannot be loaded this time keeps its name in the settings: the next start tries again.
     const std::string fileName = FileName;
+    StartMapName_ = fileName;
     AlarmListBase_.clear();
     if (!StartMapExists(fileName)) {
         if (!fileName.empty())
@@ -181,14 +193,18 @@ void TLiftMainLifecycle::Stop() {
     Started_ = false;
     Window_.StopTimers();
     Window_.FreeVoiceWindow();
-    S_.ProgramData->SaveTkResults();
+    // Without a map in use the test-control results of its objects were never read: writing the empty
+    // list would erase them for the next start.
+    const std::string mapInUse = AlarmListBase();
+    if (!mapInUse.empty())
+        S_.ProgramData->SaveTkResults();
     S_.AlarmDatabase->SaveStatVarAddresses();
     StopThreads();
     S_.Sound->FreeSoundDevices();
     if (LogInOut.load())
         S_.Journals->AddSystemEvent(ProgramStopEvent);
-    if (!AlarmListBase_.empty() && !S_.Journals->SaveAlarmLists(AlarmListBase_))
-        Log("Alarm lists could not be saved: " + AlarmListBase_);
+    if (!mapInUse.empty() && !S_.Journals->SaveAlarmLists(mapInUse))
+        Log("Alarm lists could not be saved: " + mapInUse);
     Window_.FreeGraphsAndTexts();
     Window_.FreeObjects();
     Window_.FreeThresholdQueueAndSelection();
@@ -201,6 +217,14 @@ void TLiftMainLifecycle::Stop() {
     S_.Video->SaveServers();
     S_.ProgramData->CloseSettingsFile();
     S_.Journals->CloseGeneralLog();
+}
+
+std::string TLiftMainLifecycle::AlarmListBase() const {
+    // A map that was opened or saved under another name is the one in use.
+    const std::string current = FileName;
+    if (!current.empty() && current != StartMapName_)
+        return MakeProgramPath(current);
+    return AlarmListBase_;
 }
 
 std::vector<std::string> TLiftMainLifecycle::TakeWarnings() {

@@ -52,7 +52,8 @@ public:
 
     // What the window's constructor does: start-up mute, start time, program folder, "Lift.ini".
     void Construct();
-    // The creation handler: the whole start-up, up to and including the database writer.
+    // The creation handler: the whole start-up, up to and including the database writer. A step that throws
+    // has the threads started before it stopped again; the failure goes on to the caller.
     void Start();
     // The close handler's part before destruction: the settings into "Lift.ini".
     void SaveSettingsOnClose();
@@ -63,9 +64,10 @@ public:
     // Warnings found during start-up, in order, for the window to show once it is up; taken once.
     std::vector<std::string> TakeWarnings();
 
-    // The map file the alarm lists belong to: set when the start map was loaded, empty otherwise. The
-    // lists are saved under this name at shut-down even when the file moved during the run.
-    const std::string& AlarmListBase() const { return AlarmListBase_; }
+    // The map file the alarm lists belong to: the map opened or saved under a new name during the run, else
+    // the start map when it was loaded, empty otherwise. The lists are saved under this name at shut-down
+    // even when the file moved during the run.
+    std::string AlarmListBase() const;
 
     TDateTime ProgramStartTime = 0;
     std::int32_t TumblerCheckCountdown = 0;
@@ -73,6 +75,7 @@ public:
     std::int32_t CountLabelsDelay = 0;
 
 private:
+    void StartSteps();
     void CheckAudioInputs();
     void LoadStartMap();
     void PostLightingAtStart();
@@ -84,5 +87,6 @@ private:
     TStartupServices S_;
     bool Started_ = false;
     std::string AlarmListBase_;
+    std::string StartMapName_; // [Map] FileName at start
     std::vector<std::string> Warnings_;
 };

@@ -5,9 +5,12 @@
 #include "core/settings/settings.h"
 #include "mainwindow/lift_main_actions.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
+#include "ui/text_viewer.h"
 
 #include <QAction>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -142,6 +145,29 @@ TEST_F(CloseQuestionTest, ClosingKeepsPlacementAndSetupKeys) {
     Window->FormDestroy();
     const std::string written = Cp1251ToUtf8(Folder.Read("Lift.ini"));
     EXPECT_NE(written.find("ShapePenWidth=1"), std::string::npos);
+}
+
+// A window that stands on its own (a log opened from the settings dialog) does not keep the program
+// running, hidden, once the main window has closed.
+TEST_F(CloseQuestionTest, ClosingEndsTheProgramWithAStandAloneWindowOpen) {
+    Folder.Write("Cmv.log", "Луч: 1\r\n");
+    TQtTextViewer viewer;
+    viewer.ShowTextFile(Window.get(), "Cmv.log", Folder.File("Cmv.log"));
+    const QPointer<TFormTextView> log = viewer.LastWindow();
+    ASSERT_TRUE(log && log->isVisible());
+    bool closed = false;
+    bool logStillOpen = false;
+    QTimer::singleShot(0, Window.get(), [&] {
+        closed = Window->close();
+        logStillOpen = log && log->isVisible();
+        // Ends the loop in any case.
+        if (log)
+            log->close();
+        QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(logStillOpen);
 }
 
 } // namespace

@@ -230,6 +230,24 @@ TEST_F(MainMessagesTest, LinkQualityInTheRotation) {
     ResetTestClock();
 }
 
+// The lines rebuilt with fewer channels while the turn was at one that is gone: the rotation goes on from
+// the first channel instead of waiting for the missing one for ever.
+TEST_F(MainMessagesTest, StatusRotationGoesOnAfterTheLinesShrank) {
+    ShowPeriod = true;
+    SetTestClock(EncodeDateTime(2024, 5, 1, 12), 100000);
+    for (int channel = 0; channel < 2; ++channel) {
+        PostFromWorker(WM_MAIN_COMMAND, static_cast<WPARAM>(channel), MC_LAMP_CYCLE);
+        AdvanceTestClock(600);
+    }
+    ASSERT_EQ(Messages.Rotation().Turn(), 2);
+    Actions.Channels = 1;
+    Take();
+    PostFromWorker(WM_MAIN_COMMAND, 0, MC_LAMP_CYCLE);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"lamp 0 65280", "panel 2 1: 10 мс"}));
+    EXPECT_EQ(Messages.Rotation().Turn(), 0);
+    ResetTestClock();
+}
+
 TEST_F(MainMessagesTest, PhoneLines) {
     Actions.PhoneLines = {"RING Иванов [10.0.0.5]",
                           "error 3",

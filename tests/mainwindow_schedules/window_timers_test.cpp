@@ -113,4 +113,13 @@ TEST_F(WindowTimersTest, MonitoringCommandsAreTakenOnePerTick) {
     StopNorvekLink();
 }
 
+// The settings dialog's OK leaves the saving to the next idle moment; a shut-down that comes first (the
+// system ending the program) still writes them.
+TEST_F(WindowTimersTest, SettingsOfADialogNotSavedYetAreWrittenAtShutDown) {
+    TumblerTime = 777;
+    Window->SettingsChanged = true;
+    Window->FormDestroy();
+    EXPECT_NE(Cp1251ToUtf8(Folder.Read("Lift.ini")).find("TumblerTime=777"), std::string::npos);
+}
+
 } // namespace

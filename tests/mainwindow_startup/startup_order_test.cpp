@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -169,6 +170,40 @@ TEST_F(StartupOrderTest, ThreadsEndBeforeTheRecordsAreFreed) {
     EXPECT_EQ(Log.back(), "CloseGeneralLog");
 }
 
+// A start-up step that fails after threads were started (a thread that cannot be made) stops them before
+// the failure goes on to the caller, which then frees the window they talk to.
+TEST_F(StartupOrderTest, FailedStartStopsTheThreadsAlreadyRunning) {
+    struct FailingSms : ISmsService {
+        explicit FailingSms(CallLog& log) : Log(log) {}
+        void LoadAbonents() override {}
+        bool Start(SmsMainWindow&) override {
+            Log.push_back("Sms.Start");
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        void Stop() override { Log.push_back("Sms.Stop"); }
+        CallLog& Log;
+    } failing{Log};
+    TStartupServices services = Services.All();
+    services.Sms = &failing;
+    TLiftMainLifecycle life(Steps, Nz, Sms, services);
+    life.Construct();
+    EXPECT_THROW(life.Start(), std::system_error);
+    EXPECT_FALSE(life.Started());
+    const std::size_t failed = Position("Sms.Start");
+    for (const char* stop : {"StopAll", "StopPingThread", "StopSoundThread", "Sms.Stop", "Norvek.Stop",
+                             "StopWriter", "RemoteServer.Stop", "Telephony.Stop"}) {
+        const auto it = std::find(Log.begin() + static_cast<std::ptrdiff_t>(failed), Log.end(), stop);
+        EXPECT_NE(it, Log.end()) << stop << " was not called after the failure";
+    }
+    // Nothing half-loaded is written back over the files.
+    for (const char* save : {"SaveTkResults", "SaveServers", "SaveStatVarAddresses", "AddSystemEvent 13"})
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), save), Log.end()) << save;
+    // The window's later shut-down has nothing left to do.
+    const std::size_t calls = Log.size();
+    life.Stop();
+    EXPECT_EQ(Log.size(), calls);
+}
+
 TEST_F(StartupOrderTest, MapSetOrPageByExtension) {
     struct Case {
         const char* File;
@@ -192,6 +227,8 @@ TEST_F(StartupOrderTest, MapThatFailsKeepsItsNameAndItsAlarmLists) {
         EXPECT_EQ(line.rfind("LoadAlarmLists", 0), std::string::npos);
         EXPECT_EQ(line.rfind("SaveAlarmLists", 0), std::string::npos);
     }
+    // The test-control results of its objects were never read: the next start finds them as they were.
+    EXPECT_EQ(std::find(Log.begin(), Log.end(), "SaveTkResults"), Log.end());
 }
 
 TEST_F(StartupOrderTest, MissingMapLoadsNothingAndKeepsItsName) {
@@ -199,7 +236,8 @@ TEST_F(StartupOrderTest, MissingMapLoadsNothingAndKeepsItsName) {
     Run();
     EXPECT_EQ(FileName, "нет.lmp");
     for (const std::string& line : Log)
-        for (const char* call : {"LoadStartMapPage", "LoadMapSet", "LoadAlarmLists", "SaveAlarmLists"})
+        for (const char* call :
+             {"LoadStartMapPage", "LoadMapSet", "LoadAlarmLists", "SaveAlarmLists", "SaveTkResults"})
             EXPECT_NE(line.rfind(call, 0), 0u) << line;
 }
 
@@ -210,6 +248,32 @@ TEST_F(StartupOrderTest, AlarmListsAreSavedWhenTheMapFileMovedDuringTheRun) {
     std::remove(Folder.File("Карта.LMP").c_str());
     life.Stop();
     EXPECT_NE(std::find(Log.begin(), Log.end(), "SaveAlarmLists " + Folder.File("Карта.LMP")), Log.end());
+}
+
+// The registers belong to the map in use at the end: one saved or opened under a new name during the run
+// takes them with it, also when no start map could be loaded.
+TEST_F(StartupOrderTest, AlarmListsFollowAMapSavedOrOpenedDuringTheRun) {
+    struct Case {
+        const char* StartMap;
+        bool StartMapLoads;
+    };
+    for (const Case& c : {Case{"нет.lmp", true}, Case{"Карта.LMP", true}, Case{"Карта.LMP", false}}) {
+        SCOPED_TRACE(c.StartMap);
+        Log.clear();
+        FileName = c.StartMap;
+        Steps.MapLoads = c.StartMapLoads;
+        TLiftMainLifecycle life(Steps, Nz, Sms, Services.All());
+        life.Construct();
+        life.Start();
+        Folder.Write("Новая.lms", "[Maps]\r\n");
+        FileName = "Новая.lms";
+        EXPECT_EQ(life.AlarmListBase(), Folder.File("Новая.lms"));
+        life.Stop();
+        EXPECT_NE(std::find(Log.begin(), Log.end(), "SaveAlarmLists " + Folder.File("Новая.lms")), Log.end());
+        EXPECT_EQ(std::count_if(Log.begin(), Log.end(),
+                                [](const std::string& line) { return line.rfind("SaveAlarmLists", 0) == 0; }),
+                  1);
+    }
 }
 
 TEST_F(StartupOrderTest, AudioWarningIsKeptForTheWindow) {
