@@ -201,6 +201,15 @@ TEST_F(StateHandler, SafetyDeviceRecording) {
     EXPECT_EQ(bytes.substr(8), std::string("\x05\x04\x03\0\0\0\0\0", 8));
 }
 
+TEST_F(StateHandler, SampleCutShortDoesNotShiftTheNextOnes) {
+    ASSERT_TRUE(std::filesystem::create_directory(Dir.File("Debug")));
+    const UB_SAMPLE first{45000.5, 1, 2, 3}, second{45000.75, 4, 5, 6};
+    // A full disk (or a kill) left the first sample and part of another.
+    Dir.Write("Debug/Лифт.ub", first.ToBytes() + second.ToBytes().substr(0, 5));
+    EXPECT_TRUE(AppendUbSample(UbRecordingFileName("Лифт", ".ub"), second));
+    EXPECT_EQ(Dir.Read("Debug/Лифт.ub"), first.ToBytes() + second.ToBytes());
+}
+
 TEST_F(StateHandler, RecordingWithoutItsFolderIsSkipped) {
     const auto lift = MakeObject(KindLiftBlock, AttribBit::LiftControllerPolled);
     lift->LiftAnswerHistory = 1;
