@@ -114,8 +114,8 @@ bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
     const QString title = "Внимание";
     const QString text = "Удалить объект?";
     const bool yes = ask ? ask(title, text) : AskDelete(window, title, text);
-    // The object may have gone while the question was open.
-    if (!yes || !IsValidPoint(object))
+    // The object may have gone, or the editing lock taken the right, while the question was open.
+    if (!yes || !MapDelete || !IsValidPoint(object))
         return false;
     return DeleteMapObject(window.RunTime().Removal, object);
 }

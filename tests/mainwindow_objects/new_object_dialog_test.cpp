@@ -94,6 +94,21 @@ TEST_F(ObjectCommandsTest, ChosenItemIsMadeAndDeletedAfterAsking) {
     EXPECT_TRUE(Window->MapModified);
 }
 
+TEST_F(ObjectCommandsTest, RightLockedWhileAskingKeepsTheObject) {
+    Start();
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    PointList.Add(lift);
+    MapDelete = true;
+    // The editing lock takes the right while the question is open.
+    EXPECT_FALSE(pmHideClick(*Window, lift, [](const QString&, const QString&) {
+        MapDelete = false;
+        return true;
+    }));
+    EXPECT_TRUE(IsValidPoint(lift));
+    EXPECT_TRUE(PointList.IndexOf(lift.get()).has_value());
+}
+
 TEST_F(ObjectCommandsTest, NothingWithoutMapAdd) {
     Start();
     MapAdd = false;
