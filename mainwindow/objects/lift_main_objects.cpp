@@ -80,7 +80,8 @@ std::shared_ptr<TGraphPoint> CreateNewObject(TLiftMain& window, std::int32_t x, 
             return nullptr;
         code = dialog.Result;
     }
-    if (code < 0)
+    // The editing lock may have taken the right while the dialog was open.
+    if (code < 0 || !MapAdd)
         return nullptr;
     MainWindowCreationHost host(window);
     TObjectCreation creation(host);

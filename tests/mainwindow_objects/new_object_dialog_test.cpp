@@ -109,6 +109,23 @@ TEST_F(ObjectCommandsTest, RightLockedWhileAskingKeepsTheObject) {
     EXPECT_TRUE(PointList.IndexOf(lift.get()).has_value());
 }
 
+TEST_F(ObjectCommandsTest, RightLockedWhileChoosingMakesNothing) {
+    Start();
+    const std::size_t before = PointList.Count();
+    MapAdd = true;
+    Window->RunModal = [](QDialog& dialog) {
+        auto& form = static_cast<TFormNewObj&>(dialog);
+        form.PageControl->setCurrentIndex(0);
+        form.Lists[0]->setCurrentRow(0);
+        // The editing lock takes the right while the dialog is open.
+        MapAdd = false;
+        form.ButtonCreate->click();
+        return dialog.result();
+    };
+    EXPECT_FALSE(CreateNewObject(*Window, 300, 200));
+    EXPECT_EQ(PointList.Count(), before);
+}
+
 TEST_F(ObjectCommandsTest, NothingWithoutMapAdd) {
     Start();
     MapAdd = false;
