@@ -2,6 +2,7 @@
 // item made on the map, deletion asked first and done through the one removal.
 #include "core/plugins/plugins.h"
 #include "core/record/device_kinds.h"
+#include "mainwindow/lift_main_events.h"
 #include "mainwindow/objects/form_new_obj.h"
 #include "mainwindow/objects/lift_main_objects.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
@@ -124,6 +125,20 @@ TEST_F(ObjectCommandsTest, RightLockedWhileChoosingMakesNothing) {
     };
     EXPECT_FALSE(CreateNewObject(*Window, 300, 200));
     EXPECT_EQ(PointList.Count(), before);
+}
+
+TEST_F(ObjectCommandsTest, DeletedObjectLeavesTheCallQueues) {
+    Start();
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    PointList.Add(lift);
+    TLiftMainEvents& events = Window->Events();
+    events.AddToCallQueue(lift);
+    events.QueueAutoThreshold(lift);
+    ASSERT_TRUE(pmHideClick(*Window, lift, [](const QString&, const QString&) { return true; }));
+    EXPECT_FALSE(events.CallQueue.Contains(lift.get()));
+    EXPECT_FALSE(events.AutoThresholdQueue.Contains(lift.get()));
+    EXPECT_FALSE(events.CallIndicatorActive);
 }
 
 TEST_F(ObjectCommandsTest, NothingWithoutMapAdd) {
