@@ -173,6 +173,10 @@ void TLiftMainActions::ForgetObject(const std::shared_ptr<TGraphPoint>& object) 
     if (object) {
         W_.Editing().ForgetObject(*object);
         W_.Clipboard().ForgetObject(*object);
+        TLiftMainEvents& events = W_.Events();
+        events.CallQueue.Remove(object.get());
+        events.AutoThresholdQueue.Remove(object.get());
+        events.CallIndicatorActive = events.CallQueue.Count() > 0;
     }
     W_.FreeObject(object);
 }

@@ -5,6 +5,7 @@
 #include "core/services/main_window_services.h"
 #include "core/services/unavailable_service.h"
 #include "core/settings/settings.h"
+#include "devices/polling/talk_state.h"
 #include "mainwindow/lift_main.h"
 #include "mainwindow/lift_main_actions.h"
 #include "mainwindow/map_canvas.h"
@@ -56,6 +57,10 @@ bool TLiftMainEvents::MeasureUbCheckOnce(const TGraphPoint&) {
 
 bool TLiftMainEvents::PostMainCommand(WPARAM argument, LPARAM code) {
     return Main_.PostCommand(argument, code);
+}
+
+bool TLiftMainEvents::AnswerWindowOpen() {
+    return ::AnswerWindowOpen();
 }
 
 void TLiftMainEvents::WebClientsPlayCallSound() {

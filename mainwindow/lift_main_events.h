@@ -44,7 +44,7 @@ public:
     bool MeasureUbCheckOnce(const TGraphPoint& object) override;
     bool PostMainCommand(WPARAM argument, LPARAM code) override;
     // IAnnouncementHost.
-    bool AnswerWindowOpen() override { return false; }
+    bool AnswerWindowOpen() override;
     bool VoiceWindowVisible() override { return false; }
     void WebClientsPlayCallSound() override;
 

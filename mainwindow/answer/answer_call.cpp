@@ -85,7 +85,8 @@ int VoiceBlockChannel(std::uint8_t podval) {
 
 void AnswerCall(IAnswerHost& host, const std::shared_ptr<TGraphPoint>& block, int channel, TVolumeField* mic,
                 TVolumeField* aux, const std::shared_ptr<TGraphPoint>& source) {
-    if (!block || !source)
+    // A modal choice before the answer may have outlived the objects.
+    if (!IsValidPoint(block) || !IsValidPoint(source))
         return;
     // The program folder is the current folder for the whole run.
     JournalTalk(host, source, channel);

@@ -38,6 +38,11 @@ std::optional<std::uint8_t> ParseAddress(const std::string& text) {
     return static_cast<std::uint8_t>(value);
 }
 
+// After a modal prompt: the object is still on the map and the editing lock has not taken the right.
+bool StillEditable(const std::shared_ptr<TGraphPoint>& object) {
+    return IsValidPoint(object) && MapEditPoint;
+}
+
 } // namespace
 
 TPressObject TObjectPress::Describe(const TGraphPoint& o) {
@@ -95,7 +100,7 @@ void TObjectPress::RunDecision(const TPressDecision& d, const std::shared_ptr<TG
         Host_.OpenWindow(ObjectWindow::AbliftSetup, object, 0);
         break;
     case PressAction::AddressPrompt:
-        if (const auto text = Host_.AskAddress(o))
+        if (const auto text = Host_.AskAddress(o); text && StillEditable(object))
             if (const auto address = ParseAddress(*text); address && *address != o.Adr) {
                 o.Adr = *address;
                 Host_.MarkMapModified();
@@ -103,7 +108,8 @@ void TObjectPress::RunDecision(const TPressDecision& d, const std::shared_ptr<TG
         break;
     case PressAction::LoopNumberPrompt: {
         const int current = o.KindArea.OhranaNum;
-        if (const auto chosen = Host_.AskLoopNumber(o, d.LoopCount, current + 1))
+        if (const auto chosen = Host_.AskLoopNumber(o, d.LoopCount, current + 1);
+            chosen && StillEditable(object))
             if (*chosen >= 1 && *chosen <= d.LoopCount && *chosen - 1 != current) {
                 o.KindArea.OhranaNum = static_cast<std::uint8_t>(*chosen - 1);
                 Host_.MarkMapModified();
@@ -139,7 +145,7 @@ void TObjectPress::RunDecision(const TPressDecision& d, const std::shared_ptr<TG
         break;
     case PressAction::ThresholdScan:
         // The scan changes the stored threshold, which the map keeps: mark the map as changed.
-        if (const auto porog = Host_.ScanThreshold(o); porog && *porog != o.Porog) {
+        if (const auto porog = Host_.ScanThreshold(o); porog && StillEditable(object) && *porog != o.Porog) {
             o.Porog = *porog;
             Host_.MarkMapModified();
         }

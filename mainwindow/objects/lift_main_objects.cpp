@@ -80,7 +80,8 @@ std::shared_ptr<TGraphPoint> CreateNewObject(TLiftMain& window, std::int32_t x, 
             return nullptr;
         code = dialog.Result;
     }
-    if (code < 0)
+    // The editing lock may have taken the right while the dialog was open.
+    if (code < 0 || !MapAdd)
         return nullptr;
     MainWindowCreationHost host(window);
     TObjectCreation creation(host);
@@ -114,8 +115,8 @@ bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
     const QString title = "Внимание";
     const QString text = "Удалить объект?";
     const bool yes = ask ? ask(title, text) : AskDelete(window, title, text);
-    // The object may have gone while the question was open.
-    if (!yes || !IsValidPoint(object))
+    // The object may have gone, or the editing lock taken the right, while the question was open.
+    if (!yes || !MapDelete || !IsValidPoint(object))
         return false;
     return DeleteMapObject(window.RunTime().Removal, object);
 }

@@ -52,12 +52,14 @@ void IAnnouncementQueue::AddList(std::string_view list, char stop) {
 void RecordingAnnouncementQueue::Add(std::string_view entry) {
     ReportServiceUnavailable("Sound announcements");
     std::lock_guard lock(Lock_);
+    if (Entries_.size() >= Capacity)
+        Entries_.pop_front();
     Entries_.emplace_back(entry);
 }
 
 std::vector<std::string> RecordingAnnouncementQueue::Entries() const {
     std::lock_guard lock(Lock_);
-    return Entries_;
+    return {Entries_.begin(), Entries_.end()};
 }
 
 std::size_t RecordingAnnouncementQueue::Count() const {

@@ -2,6 +2,7 @@
 // The announcement queue of the sound thread as the main window fills it: wave files and pauses in the
 // order they are to be played. Entries are texts: a file name, or ":" followed by milliseconds of pause.
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,9 +21,12 @@ public:
     void AddList(std::string_view list, char stop = 0);
 };
 
-// The queue until the sound thread exists: it keeps what would be played, in order.
+// The queue until the sound thread exists: it keeps what would be played, in order; past Capacity the
+// oldest entries go, since nothing takes them.
 class RecordingAnnouncementQueue : public IAnnouncementQueue {
 public:
+    static constexpr std::size_t Capacity = 1024;
+
     void Add(std::string_view entry) override;
     std::vector<std::string> Entries() const;
     std::size_t Count() const;
@@ -30,5 +34,5 @@ public:
 
 private:
     mutable std::mutex Lock_;
-    std::vector<std::string> Entries_;
+    std::deque<std::string> Entries_;
 };

@@ -1,5 +1,6 @@
 // The lift block's part of the object state handler.
 #include "core/record/graph_point.h"
+#include "core/services/main_window_messages.h"
 #include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "journal/alarms.h"
@@ -125,9 +126,9 @@ void ObjectStateHandler::HandleLiftStopped(const std::shared_ptr<TGraphPoint>& o
         Host_.PostMainCommand(0, MC_SYSTEM_CHECK);
     if (!(attrib & AttribBit::InputTable)) {
         if (mode == 3 && (attrib & AttribBit::UbLogging))
-            Host_.PostMainCommand(p.Id, MC_SAVE_UB_RECORD);
+            Host_.PostMainCommand(ObjectParam(p), MC_SAVE_UB_RECORD);
         else if ((mode == 1 || mode == 2) && (attrib & AttribBit::UkslLogging))
-            Host_.PostMainCommand(p.Id, MC_SAVE_UKSL_RECORD);
+            Host_.PostMainCommand(ObjectParam(p), MC_SAVE_UKSL_RECORD);
     }
     SmsNotifyLiftStopped(p);
 }

@@ -27,5 +27,9 @@ bool AppendUbSample(const std::string& fileName, const UB_SAMPLE& sample) {
     if (!file.Open(MakeProgramPath(fileName), FileAccess::Write, FileShare::Read, FileCreation::OpenAlways))
         return false;
     const std::string bytes = sample.ToBytes();
-    return file.Seek(0, FileEnd) && file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    // A sample cut short by a full disk or a crash is written over, so that every sample starts at a
+    // multiple of its size.
+    const std::uint32_t size = file.GetSize();
+    return !file.Failed && file.SeekTo(size - size % UB_SAMPLE_SIZE) &&
+           file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }

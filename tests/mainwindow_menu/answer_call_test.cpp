@@ -110,6 +110,21 @@ TEST_F(AnswerCallTest, NoWaitingCallAsksForThePanel) {
     }
 }
 
+TEST_F(AnswerCallTest, BlockRemovedWhileThePanelIsChosenIsNotAnswered) {
+    auto lift = MakeObject(KindLiftBlock, "Лифт", AttribBit::LiftControllerPolled);
+    Host.PanelChoice = 0;
+    // The object is deleted while the modal choice is open.
+    Host.DuringChoice = [&] { lift->Magic = 0; };
+    ChooseTalkTarget(Host, lift);
+    ASSERT_EQ(Host.Choices.size(), 1u);
+    EXPECT_TRUE(Host.AnswerWindows.empty());
+    EXPECT_TRUE(Host.NetworkTalks.empty());
+    EXPECT_TRUE(Host.Records().empty());
+    EXPECT_EQ(Host.AnnouncementStops, 0);
+    EXPECT_FALSE(AnswerWindowOpen());
+    EXPECT_FALSE(TakeAnsweredCall(*lift));
+}
+
 TEST_F(AnswerCallTest, VoiceBlockTalksThroughItsLift) {
     auto lift = MakeObject(KindLiftBlock, "Дом 5");
     Host.Lifts.push_back(lift);

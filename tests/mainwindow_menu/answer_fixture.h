@@ -9,6 +9,7 @@
 #include "tests/support/settings_snapshot.h"
 #include "tests/support/temp_folder.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     std::optional<int> ChooseLiftPanel(const TGraphPoint&, const std::string& first,
                                        const std::string& second) override {
         Choices.push_back({first, second});
+        if (DuringChoice)
+            DuringChoice();
         return PanelChoice;
     }
     std::shared_ptr<TGraphPoint> FindLiftByName(const std::string& name) override {
@@ -71,6 +74,8 @@ public:
     int Raises = 0;
     bool WindowOpen = false;
     std::optional<int> PanelChoice;
+    // Runs while the modal choice of panel is open: what other messages do meanwhile.
+    std::function<void()> DuringChoice;
     std::vector<TalkSeen> NetworkTalks, AnswerWindows;
     std::vector<std::pair<std::string, std::string>> Choices;
     std::vector<std::shared_ptr<TGraphPoint>> Lifts;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class ObjectPressTest : public ::testing::Test {
@@ -60,6 +62,44 @@ TEST_F(ObjectPressTest, LoopKeysChangeTheLoopAndMarkTheMap) {
     EXPECT_EQ(Host.Status, "Дом - Шлейф 4");
     EXPECT_EQ(Host.Modified, 2);
     EXPECT_EQ(Press.HeldKey, VkLeft) << "the keypad keys keep the key";
+}
+
+TEST_F(ObjectPressTest, PromptAnsweredAfterTheRightOrTheObjectWentChangesNothing) {
+    auto lift = MakeObject(KindEmergencyBlock, "Дом");
+    auto loop = MakeObject(KindSecurityLoop, "Дом");
+    loop->SetDataSource(lift);
+    auto block = MakeObject(KindConcentrator, "КЦ");
+    block->Adr = 7;
+    Host.Loop = 3;
+    Host.Address = "12";
+    Host.Threshold = 90;
+    MapEditPoint = true;
+    struct Case {
+        const char* Name;
+        std::function<void()> Meanwhile;
+    };
+    const Case cases[] = {
+        {"editing lock", [] { MapEditPoint = false; }},
+        {"object deleted",
+         [&] {
+             loop->Magic = 0;
+             block->Magic = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        Host.DuringPrompt = c.Meanwhile;
+        // The loop-number and address prompts of key A, the threshold scan of Shift+Alt.
+        for (const auto& [object, held, shiftAlt] :
+             {std::tuple{loop, 'A', false}, std::tuple{block, 'A', false}, std::tuple{block, '\0', true}}) {
+            MapEditPoint = true;
+            loop->Magic = block->Magic = TGraphPoint::ValidMagic;
+            EXPECT_TRUE(Press.ObjectMouseDown(object, Left(held, shiftAlt, false, shiftAlt), 0, 0)) << c.Name;
+        }
+        EXPECT_EQ(loop->KindArea.OhranaNum.load(), 0) << c.Name;
+        EXPECT_EQ(block->Adr.load(), 7) << c.Name;
+        EXPECT_EQ(block->Porog.load(), 0) << c.Name;
+        EXPECT_EQ(Host.Modified, 0) << c.Name;
+    }
 }
 
 TEST_F(ObjectPressTest, HeldKeysNeverGetRoundARight) {

@@ -3,6 +3,7 @@
 #include "mainwindow/menu/object_press.h"
 #include "tests/mainwindow_menu/answer_fixture.h"
 
+#include <functional>
 #include <utility>
 
 class RecordingPressHost : public IObjectPressHost {
@@ -16,12 +17,19 @@ public:
     void MarkMapModified() override { ++Modified; }
     void RedrawObject(TGraphPoint&) override { ++Redraws; }
     IAnswerHost& Answer() override { return Answer_; }
-    std::optional<std::string> AskAddress(const TGraphPoint&) override { return Address; }
+    std::optional<std::string> AskAddress(const TGraphPoint&) override {
+        Prompting();
+        return Address;
+    }
     std::optional<int> AskLoopNumber(const TGraphPoint&, int count, int position) override {
         LoopPrompt = {count, position};
+        Prompting();
         return Loop;
     }
-    std::optional<std::uint8_t> ScanThreshold(const TGraphPoint&) override { return Threshold; }
+    std::optional<std::uint8_t> ScanThreshold(const TGraphPoint&) override {
+        Prompting();
+        return Threshold;
+    }
     bool RunClickProgram(const std::shared_ptr<TGraphPoint>&) override {
         ++ClickPrograms;
         return HasClickProgram;
@@ -44,7 +52,14 @@ public:
     std::optional<std::uint8_t> Threshold;
     std::vector<int> Commands;
     std::vector<std::pair<ObjectWindow, int>> Windows;
+    // Runs while a modal prompt is open: what other messages and timers do meanwhile.
+    std::function<void()> DuringPrompt;
 
 private:
+    void Prompting() {
+        if (DuringPrompt)
+            DuringPrompt();
+    }
+
     IAnswerHost& Answer_;
 };

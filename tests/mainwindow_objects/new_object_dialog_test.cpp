@@ -2,6 +2,7 @@
 // item made on the map, deletion asked first and done through the one removal.
 #include "core/plugins/plugins.h"
 #include "core/record/device_kinds.h"
+#include "mainwindow/lift_main_events.h"
 #include "mainwindow/objects/form_new_obj.h"
 #include "mainwindow/objects/lift_main_objects.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
@@ -92,6 +93,52 @@ TEST_F(ObjectCommandsTest, ChosenItemIsMadeAndDeletedAfterAsking) {
     EXPECT_EQ(PointList.Count(), before);
     EXPECT_EQ(Polling.Pauses, pauses + 1) << "removed with the lines paused";
     EXPECT_TRUE(Window->MapModified);
+}
+
+TEST_F(ObjectCommandsTest, RightLockedWhileAskingKeepsTheObject) {
+    Start();
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    PointList.Add(lift);
+    MapDelete = true;
+    // The editing lock takes the right while the question is open.
+    EXPECT_FALSE(pmHideClick(*Window, lift, [](const QString&, const QString&) {
+        MapDelete = false;
+        return true;
+    }));
+    EXPECT_TRUE(IsValidPoint(lift));
+    EXPECT_TRUE(PointList.IndexOf(lift.get()).has_value());
+}
+
+TEST_F(ObjectCommandsTest, RightLockedWhileChoosingMakesNothing) {
+    Start();
+    const std::size_t before = PointList.Count();
+    MapAdd = true;
+    Window->RunModal = [](QDialog& dialog) {
+        auto& form = static_cast<TFormNewObj&>(dialog);
+        form.PageControl->setCurrentIndex(0);
+        form.Lists[0]->setCurrentRow(0);
+        // The editing lock takes the right while the dialog is open.
+        MapAdd = false;
+        form.ButtonCreate->click();
+        return dialog.result();
+    };
+    EXPECT_FALSE(CreateNewObject(*Window, 300, 200));
+    EXPECT_EQ(PointList.Count(), before);
+}
+
+TEST_F(ObjectCommandsTest, DeletedObjectLeavesTheCallQueues) {
+    Start();
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    PointList.Add(lift);
+    TLiftMainEvents& events = Window->Events();
+    events.AddToCallQueue(lift);
+    events.QueueAutoThreshold(lift);
+    ASSERT_TRUE(pmHideClick(*Window, lift, [](const QString&, const QString&) { return true; }));
+    EXPECT_FALSE(events.CallQueue.Contains(lift.get()));
+    EXPECT_FALSE(events.AutoThresholdQueue.Contains(lift.get()));
+    EXPECT_FALSE(events.CallIndicatorActive);
 }
 
 TEST_F(ObjectCommandsTest, NothingWithoutMapAdd) {

@@ -20,6 +20,17 @@ TEST_F(Announcements, PrefixAndAttentionComeFirst) {
     EXPECT_EQ(Host.WebRings, 1);
 }
 
+TEST_F(Announcements, QueueWithoutSoundThreadKeepsOnlyTheNewest) {
+    // Nothing takes the entries: a workstation that runs for months must not keep every one.
+    const std::size_t extra = 10;
+    for (std::size_t i = 0; i < RecordingAnnouncementQueue::Capacity + extra; ++i)
+        Queue.AddPause(static_cast<int>(i + 1));
+    const Entries entries = Queue.Entries();
+    ASSERT_EQ(entries.size(), RecordingAnnouncementQueue::Capacity);
+    EXPECT_EQ(entries.front(), ":" + std::to_string(extra + 1));
+    EXPECT_EQ(entries.back(), ":" + std::to_string(RecordingAnnouncementQueue::Capacity + extra));
+}
+
 TEST_F(Announcements, SuppressedCasesLeaveNoTrace) {
     const auto lift = MakeObject(KindLiftBlock);
     StartupMuteCounter = 12; // start-up: not even the web ring

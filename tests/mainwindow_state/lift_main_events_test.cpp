@@ -1,11 +1,15 @@
 // The main window with a map offscreen: state messages of a lift block and a machine-room loop reach the
 // journal file, the alarm lists on disk and the map picture.
+#include "core/record/device_kinds.h"
+#include "devices/polling/talk_state.h"
 #include "journal/alarm.h"
 #include "journal/journal_kinds.h"
 #include "mainwindow/lift_main_events.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
 #include <QElapsedTimer>
+
+#include <filesystem>
 
 namespace {
 
@@ -95,6 +99,32 @@ TEST_F(LiftMainEvents, FaultStopCallAndIntrusionEndToEnd) {
     const ALARM_SAVE trip = ALARM_SAVE::FromBytes(loops);
     EXPECT_EQ(trip.Name, "Шлейф");
     EXPECT_EQ(trip.Value, 1);
+}
+
+TEST_F(LiftMainEvents, NoAnnouncementWhileTheAnswerWindowIsOpen) {
+    Start();
+    StartupMuteCounter = 0;
+    SoundAnswer = false;
+    SoundPrefix = false;
+    SoundAttention = false;
+    std::filesystem::create_directories(Folder.File("Wave"));
+    Folder.Write("Wave/Call0.wav", "RIFF");
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    lift->Attrib = AttribBit::LiftControllerPolled;
+    lift->Sound = 1;
+    PointList.Add(lift);
+    RecordingAnnouncementQueue& queue = Window->Events().AnnouncementQueue();
+    queue.Clear();
+
+    // The answer window that answering opened is up: the call is not announced over the talk.
+    SetAnswerWindow(true, lift);
+    Window->Events().AnnounceEvent(*lift, 4);
+    EXPECT_EQ(queue.Count(), 0u);
+
+    SetAnswerWindow(false, nullptr);
+    Window->Events().AnnounceEvent(*lift, 4);
+    EXPECT_EQ(queue.Entries(), std::vector<std::string>{"Wave\\Call0.wav"});
 }
 
 } // namespace

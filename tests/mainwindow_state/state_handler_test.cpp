@@ -1,6 +1,8 @@
 // The state handler beyond the table: values kept between messages, the single reading of the state
 // word, the lift controller's recordings, fault values and what the handler asks of the main window.
 #include "core/record/device_kinds.h"
+#include "core/record/point_list.h"
+#include "core/services/main_window_messages.h"
 #include "journal/journal_kinds.h"
 #include "mainwindow/state/lift_fault_value.h"
 #include "mainwindow/state/ub_sample.h"
@@ -126,6 +128,29 @@ TEST_F(StateHandler, HighBitsOfTheHandledStateStay) {
     EXPECT_EQ(lift->HandledState, 0x81000000u | RemoteTalk | DoorOpen);
 }
 
+TEST_F(StateHandler, StopRecordingCommandsNameTheLiftAsTheMainWindowReadsThem) {
+    struct Case {
+        std::uint32_t Attrib;
+        std::uint8_t Mode;
+        LPARAM Code;
+    };
+    for (const Case c : {Case{AttribBit::UbLogging, 3, MC_SAVE_UB_RECORD},
+                         Case{AttribBit::UkslLogging, 1, MC_SAVE_UKSL_RECORD}}) {
+        // The lift is not the first object of the map.
+        const auto other = MakeObject(KindSecurityLoop);
+        const auto lift = MakeObject(KindLiftBlock, AttribBit::LiftControllerPolled | c.Attrib);
+        PointList.Add(other);
+        PointList.Add(lift);
+        lift->KindArea.LiftMode = c.Mode;
+        Host.Commands.clear();
+        Change(lift, 0, Stopped);
+        ASSERT_EQ(Host.Commands.size(), 1u) << c.Code;
+        EXPECT_EQ(Host.Commands[0].second, c.Code);
+        EXPECT_TRUE(ObjectOfParam(Host.Commands[0].first) == lift) << c.Code;
+        PointList.Clear();
+    }
+}
+
 TEST_F(StateHandler, WhatTheLiftAsksOfTheMainWindow) {
     AutoOnBZL = true;
     LogNoAnswer = true;
@@ -134,7 +159,8 @@ TEST_F(StateHandler, WhatTheLiftAsksOfTheMainWindow) {
     Change(lift, 0, Stopped);
     ASSERT_EQ(Host.Commands.size(), 2u);
     EXPECT_EQ(Host.Commands[0], (std::pair<WPARAM, LPARAM>{0, MC_SYSTEM_CHECK}));
-    EXPECT_EQ(Host.Commands[1], (std::pair<WPARAM, LPARAM>{lift->Id, MC_SAVE_UKSL_RECORD}));
+    // The lift is on no map here: the argument names no object.
+    EXPECT_EQ(Host.Commands[1], (std::pair<WPARAM, LPARAM>{0, MC_SAVE_UKSL_RECORD}));
     EXPECT_EQ(Host.Wakes, std::vector<int>{WakeClass::LiftFault});
 
     Change(lift, 0, NoAnswer);
@@ -199,6 +225,15 @@ TEST_F(StateHandler, SafetyDeviceRecording) {
     const std::string expected = UB_SAMPLE{Now(), 5, 4, 3}.ToBytes();
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.substr(8), std::string("\x05\x04\x03\0\0\0\0\0", 8));
+}
+
+TEST_F(StateHandler, SampleCutShortDoesNotShiftTheNextOnes) {
+    ASSERT_TRUE(std::filesystem::create_directory(Dir.File("Debug")));
+    const UB_SAMPLE first{45000.5, 1, 2, 3}, second{45000.75, 4, 5, 6};
+    // A full disk (or a kill) left the first sample and part of another.
+    Dir.Write("Debug/Лифт.ub", first.ToBytes() + second.ToBytes().substr(0, 5));
+    EXPECT_TRUE(AppendUbSample(UbRecordingFileName("Лифт", ".ub"), second));
+    EXPECT_EQ(Dir.Read("Debug/Лифт.ub"), first.ToBytes() + second.ToBytes());
 }
 
 TEST_F(StateHandler, RecordingWithoutItsFolderIsSkipped) {
