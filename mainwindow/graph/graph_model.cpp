@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -105,8 +106,14 @@ bool TGraphModel::CheckData() {
         Times_.clear();
     }
     if (Values_.empty() && width > 0) {
-        Values_.assign(static_cast<std::size_t>(width), 0);
-        Times_.assign(static_cast<std::size_t>(width), 0.0);
+        try {
+            Values_.assign(static_cast<std::size_t>(width), 0);
+            Times_.assign(static_cast<std::size_t>(width), 0.0);
+        } catch (const std::bad_alloc&) {
+            // A width the memory cannot hold: no arrays, so the graph neither samples nor paints.
+            std::vector<std::uint32_t>().swap(Values_);
+            std::vector<TDateTime>().swap(Times_);
+        }
     }
     return !Values_.empty();
 }

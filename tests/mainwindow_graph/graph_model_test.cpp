@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +150,38 @@ TEST_F(GraphModelTest, WidthChangeDropsTheHistory) {
     g.Fields.Width = 0;
     EXPECT_FALSE(g.CheckData());
     EXPECT_FALSE(g.AddValue(1.0f, Start));
+}
+
+// Limits the address space to what the process has plus 1 GiB; false when it cannot.
+bool LimitAddressSpace() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    const rlimit lim{limit, limit};
+    return pages > 0 && ::setrlimit(RLIMIT_AS, &lim) == 0;
+}
+
+// Exit code 0 when a graph too wide for the memory neither samples nor loads, and samples again once
+// its width is sane.
+[[noreturn]] void SampleTooWideGraph(TDateTime now) {
+    if (!LimitAddressSpace())
+        std::_Exit(2);
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    g.Fields.Width = std::numeric_limits<std::int32_t>::max();
+    const bool none = !g.CheckData() && !g.AddValue(1.0f, now) && !g.Load() && g.SampleCount() == 0;
+    g.Fields.Width = 8;
+    std::_Exit(none && g.AddValue(1.0f, now) && g.SampleCount() == 8 ? 0 : 1);
+}
+
+// A width read from a map that the memory cannot hold: the program goes on without the graph's arrays.
+TEST_F(GraphModelTest, WidthTheMemoryCannotHoldLeavesTheGraphWithoutArrays) {
+    EXPECT_EXIT(SampleTooWideGraph(Start), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GraphModelTest, HintHoldsNameValueAndTimeWithinItsLength) {
