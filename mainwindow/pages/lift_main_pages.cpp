@@ -256,6 +256,14 @@ bool TLiftMain::SaveMapSetAs(bool ask) {
             ShowMessage("Внимание", "Файл страницы совпадает с файлом набора карт: " + Q(page->FileName));
             return false;
         }
+    // A later page written to the file of an earlier one would replace it: nothing is written.
+    for (std::size_t n = 1; n < MapPageList_.size(); ++n)
+        for (std::size_t k = 0; k < n; ++k)
+            if (SameFile(MapPageList_[n]->FileName, MapPageList_[k]->FileName)) {
+                ShowMessage("Внимание", "Файл страницы совпадает с файлом другой страницы: " +
+                                            Q(MapPageList_[n]->FileName));
+                return false;
+            }
     // The pages first, the set last: a set file never names pages that failed to be written.
     for (std::int32_t n = 0; n < MapPageCount(); ++n) {
         const std::string file = MapPageList_[static_cast<std::size_t>(n)]->FileName;

@@ -266,6 +266,28 @@ TEST_F(MapPagesTest, FailedSavesKeepTheOldFilesAndTheMapModified) {
     EXPECT_EQ(::FileName, "Здание.lms");
 }
 
+// Two pages naming one file: the later page would overwrite the earlier, so nothing is written.
+TEST_F(MapPagesTest, TwoPagesNamingOneFileAreNotSaved) {
+    StartWithThreePages();
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    const std::string set = Folder.Read("Здание.lms");
+    const std::string page1 = Folder.Read("Этаж 1.lmp");
+    const std::string page3 = Folder.Read("Этаж 3.lmp");
+
+    for (const char* name : {"Этаж 1.lmp", "./Этаж 1.lmp"}) {
+        Window->SetPageFileName(2, name);
+        Window->MapModified = true;
+        Messages.clear();
+        EXPECT_FALSE(Window->SaveMapSetAs(false)) << name;
+        ASSERT_EQ(Messages.size(), 1u) << name;
+        EXPECT_NE(Messages[0].find(name), std::string::npos) << Messages[0];
+        EXPECT_EQ(Folder.Read("Этаж 1.lmp"), page1) << name;
+        EXPECT_EQ(Folder.Read("Этаж 3.lmp"), page3) << name;
+        EXPECT_EQ(Folder.Read("Здание.lms"), set) << name;
+        EXPECT_TRUE(Window->MapModified);
+    }
+}
+
 TEST_F(MapPagesTest, OpeningASetThatCannotBeReadLeavesTheMap) {
     StartWithThreePages();
     Window->MapModified = true;
