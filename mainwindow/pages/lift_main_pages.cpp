@@ -277,6 +277,7 @@ bool TLiftMain::SaveMapSetAs(bool ask) {
         return false;
     }
     ::FileName = setName;
+    Life_.MoveAlarmLists(setName);
     Run_->Actions.ShowStatusMessage("Набор карт сохранен: " + setName, 5);
     MapModified = false;
     return true;
@@ -350,8 +351,12 @@ void TLiftMain::mLoadSetClick() {
         ShowMessage("Внимание", "Не удается открыть набор карт: " + Q(name));
         return;
     }
-    if (LoadMapSet(name))
+    // The alarm lists of this map are kept in its files before its objects leave them.
+    Life_.SaveAlarmListsOfMap();
+    if (LoadMapSet(name)) {
         ::FileName = name;
+        Life_.LoadAlarmListsOfMap(name);
+    }
 }
 
 void TLiftMain::InstallPageDialogs() {

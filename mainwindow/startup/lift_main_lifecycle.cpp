@@ -150,6 +150,20 @@ void TLiftMainLifecycle::LoadStartMap() {
         Log("Start map could not be loaded: " + fileName);
 }
 
+void TLiftMainLifecycle::MoveAlarmLists(const std::string& mapFileName) {
+    AlarmListBase_ = MakeProgramPath(mapFileName);
+}
+
+void TLiftMainLifecycle::SaveAlarmListsOfMap() {
+    if (!AlarmListBase_.empty() && !S_.Journals->SaveAlarmLists(AlarmListBase_))
+        Log("Alarm lists could not be saved: " + AlarmListBase_);
+}
+
+void TLiftMainLifecycle::LoadAlarmListsOfMap(const std::string& mapFileName) {
+    MoveAlarmLists(mapFileName);
+    S_.Journals->LoadAlarmLists(AlarmListBase_);
+}
+
 void TLiftMainLifecycle::PostLightingAtStart() {
     if (!QemOnStart.load() || !SvetOnOff.load())
         return;

@@ -63,9 +63,16 @@ public:
     // Warnings found during start-up, in order, for the window to show once it is up; taken once.
     std::vector<std::string> TakeWarnings();
 
-    // The map file the alarm lists belong to: set when the start map was loaded, empty otherwise. The
-    // lists are saved under this name at shut-down even when the file moved during the run.
+    // The map file the alarm lists belong to: set when the start map was loaded, when the map is saved as a
+    // set and when an opened set replaces it; empty otherwise. The lists are saved under this name at
+    // shut-down even when the file was removed during the run.
     const std::string& AlarmListBase() const { return AlarmListBase_; }
+    // The map was saved under that name: its alarm lists are saved under it from now on.
+    void MoveAlarmLists(const std::string& mapFileName);
+    // Another map is about to replace this one: its lists are saved under its name first.
+    void SaveAlarmListsOfMap();
+    // That map replaced the one before: its own lists are loaded and saved under its name.
+    void LoadAlarmListsOfMap(const std::string& mapFileName);
 
     TDateTime ProgramStartTime = 0;
     std::int32_t TumblerCheckCountdown = 0;

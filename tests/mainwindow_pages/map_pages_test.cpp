@@ -1,6 +1,7 @@
 // Map pages and map sets in the main window offscreen: a set of three pages saved and read back, pages
 // added, switched with the wheel and deleted, the page buttons and menu, and saves that fail.
 #include "core/program/map_file_program.h"
+#include "journal/alarms.h"
 #include "mainwindow/lift_main_actions.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
@@ -286,6 +287,44 @@ TEST_F(MapPagesTest, TwoPagesNamingOneFileAreNotSaved) {
         EXPECT_EQ(Folder.Read("Здание.lms"), set) << name;
         EXPECT_TRUE(Window->MapModified);
     }
+}
+
+// The alarm lists belong to the map: they follow it to the file it is saved to as a set, and when another
+// set replaces it they are kept in its files and the other map's own lists are loaded.
+TEST_F(MapPagesTest, AlarmListsStayWithTheMapTheyBelongTo) {
+    Write("Этаж 4.lmp", "[Setup]\r\n\r\n" + ObjectSection(0, "Лифт 9", 0, 80, 80, 2, 4));
+    Write("Другой.lms", "[Map1]\r\nFileName=Этаж 4.lmp\r\n");
+    {
+        auto lift = std::make_shared<TGraphPoint>(0, 0, 0, "Лифт 9", 0);
+        lift->SetType(0);
+        ALARMS other;
+        other.Add(lift, Now() - 1, 0, 7, "Чужая авария");
+        ASSERT_TRUE(other.Save(Folder.File("Другой.alr")));
+    }
+    StartWithThreePages();
+    ASSERT_EQ(LiftAlarmList.Count(), 0);
+    LiftAlarmList.Add(Named("Лифт 1"), Now(), 0, 5, "Авария");
+
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    ASSERT_EQ(::FileName, "Здание.lms");
+    Window->RunTime().Actions.TrimAndSaveAlarmLists();
+    ASSERT_TRUE(Folder.Exists("Здание.alr"));
+    EXPECT_EQ(ALARM_SAVE::FromBytes(Folder.Read("Здание.alr")).Name, "Лифт 1");
+
+    Answer = "Другой.lms";
+    Window->mLoadSetClick();
+    ASSERT_EQ(::FileName, "Другой.lms");
+    ASSERT_EQ(LiftAlarmList.Count(), 1);
+    EXPECT_EQ(LiftAlarmList.Get(0)->GetPoint(), Named("Лифт 9"));
+    Window.reset();
+    const std::string kept = Folder.Read("Здание.alr");
+    ASSERT_EQ(kept.size(), ALARM_SAVE_SIZE);
+    EXPECT_EQ(ALARM_SAVE::FromBytes(kept).Name, "Лифт 1");
+    const std::string other = Folder.Read("Другой.alr");
+    ASSERT_EQ(other.size(), ALARM_SAVE_SIZE);
+    EXPECT_EQ(ALARM_SAVE::FromBytes(other).Name, "Лифт 9");
+    EXPECT_FALSE(Folder.Exists("Этаж 1.alr"));
+    LiftAlarmList.Clear();
 }
 
 TEST_F(MapPagesTest, OpeningASetThatCannotBeReadLeavesTheMap) {
