@@ -310,6 +310,13 @@ bool TGraphModel::StoreToFile(std::uint32_t cell, TDateTime time) const {
     const int fd = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return false;
+    // A record cut short by an earlier write goes, so that every record starts at a whole-record offset.
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_size % static_cast<off_t>(GraphFileRecordSize) != 0 &&
+        ::ftruncate(fd, now.st_size - now.st_size % static_cast<off_t>(GraphFileRecordSize)) != 0) {
+        ::close(fd);
+        return false;
+    }
     const std::string record = Record(time, cell);
     const bool written = WriteAll(fd, record.data(), record.size());
     return ::close(fd) == 0 && written;

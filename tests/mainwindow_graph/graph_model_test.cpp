@@ -284,6 +284,30 @@ TEST_F(GraphModelTest, SampleLogAppendsAndDropsItsOldestHalfWhenFull) {
     EXPECT_EQ(cellAt(5), 10.0f);
 }
 
+// A record cut short by an earlier write (a full disk, a kill) is dropped, so that the records after it
+// stay at whole-record offsets.
+TEST_F(GraphModelTest, SampleLogDropsARecordTornByAnEarlierWrite) {
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    ASSERT_TRUE(g.StoreToFile(1, Start));
+    ASSERT_TRUE(g.StoreToFile(2, Start + Second));
+    const std::string name = "Debug/Счётчик/Par0.dat";
+    std::string bytes = Folder.Read(name);
+    ASSERT_EQ(bytes.size(), 2 * GraphFileRecordSize);
+    for (std::size_t torn : {std::size_t{5}, GraphFileRecordSize - 1}) {
+        Folder.Write(name, bytes.substr(0, 2 * GraphFileRecordSize) + bytes.substr(0, torn));
+        ASSERT_TRUE(g.StoreToFile(3, Start + 2 * Second));
+        bytes = Folder.Read(name);
+        ASSERT_EQ(bytes.size(), 3 * GraphFileRecordSize) << torn;
+        std::uint32_t cell = 0;
+        double time = 0;
+        std::memcpy(&time, bytes.data() + 2 * GraphFileRecordSize, 8);
+        std::memcpy(&cell, bytes.data() + 2 * GraphFileRecordSize + 8, 4);
+        EXPECT_EQ(cell, 3u) << torn;
+        EXPECT_EQ(time, Start + 2 * Second) << torn;
+    }
+}
+
 TEST_F(GraphModelTest, PasteCopyTakesTheLookButNotTheHistory) {
     TGraphModel g;
     g.Fields.Name = "Счётчик";
