@@ -443,12 +443,12 @@ bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
     return true;
 }
 
-void TLiftMain::ClearMapPage(std::int32_t page) {
+bool TLiftMain::ClearMapPage(std::int32_t page) {
     if (page < 0 || page >= MapPageCount())
-        return;
+        return false;
     if (!Run_->Removal.RemoveIf([page](const TGraphPoint& p) { return p.MapIndex == page; })) {
         ShowMessage(Attention, "Не удается очистить карту...");
-        return;
+        return false;
     }
     {
         std::lock_guard lock(GraphLock_);
@@ -483,6 +483,7 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
     if (info.Button)
         info.Button->setText(QString());
     MapModified = true;
+    return true;
 }
 
 bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {

@@ -194,9 +194,8 @@ void TLiftMain::SwapMapPages(std::int32_t from, std::int32_t to) {
 bool TLiftMain::DeleteMapPage(std::int32_t page) {
     if (page < 0 || page >= MapPageCount())
         return false;
-    ClearMapPage(page);
-    // The lines could not be paused: the page keeps its objects and stays.
-    if (PointList.FindFirst([page](const TGraphPoint& p) { return p.MapIndex == page; }))
+    // The lines could not be paused: the page keeps its objects, texts and graphs and stays.
+    if (!ClearMapPage(page))
         return false;
     for (std::int32_t k = page; k + 1 < MapPageCount(); ++k)
         SwapMapPages(k + 1, k);

@@ -187,6 +187,50 @@ TEST_F(MapPagesTest, DeletingPageTwoOfFourMovesTheLaterPagesDown) {
     EXPECT_FALSE(MapMenu()->menuAction()->isVisible());
 }
 
+// A page with texts and a graph but no objects, while the lines refuse to pause: it is not cleared, so it
+// is not deleted either, and nothing of it moves onto the page after it.
+TEST_F(MapPagesTest, PageThatCannotBeClearedStaysWithItsTextsAndGraphs) {
+    Write("Схема.lmp", "[Setup]\r\n\r\n[GRAPH0]\r\nType=256\r\nName=Счётчик\r\nWidth=50\r\nHeight=40\r\n\r\n"
+                       "[TEXT1]\r\nType=257\r\nName=Схема\r\nVisible=1\r\nLeft=80\r\nTop=200\r\n\r\n");
+    StartWithThreePages();
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("Схема.lmp", 3));
+    Window->SelectMapPage(3);
+    ASSERT_TRUE(Window->DeleteMapPage(2)); // "Этаж 3" goes; "Схема" is page 2 now
+    const auto texts = [this](int page) {
+        std::vector<std::string> names;
+        for (const TTextFields& text : Window->MapTextList())
+            if (text.MapIndex == page)
+                names.push_back(text.Text);
+        return names;
+    };
+    const auto graphs = [this](int page) {
+        int count = 0;
+        for (const TGraphFields& graph : Window->GraphList())
+            count += graph.MapIndex == page;
+        return count;
+    };
+    ASSERT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    ASSERT_EQ(graphs(2), 1);
+
+    Polling.Agrees = false;
+    Messages.clear();
+    EXPECT_FALSE(Window->DeleteMapPage(2));
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(Window->GetMapPage(2)->FileName, "Схема.lmp");
+    EXPECT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    EXPECT_EQ(graphs(2), 1);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Подвал"});
+
+    // Page 1 refused: page 2 does not move onto it.
+    EXPECT_FALSE(Window->DeleteMapPage(1));
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Подвал"});
+    EXPECT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    Polling.Agrees = true;
+}
+
 TEST_F(MapPagesTest, WheelPagesRoundAndButtonsShowTheCurrentPage) {
     StartWithThreePages();
     Window->SelectMapPage(2);
