@@ -307,12 +307,19 @@ bool TLiftMain::LoadMapSet(const std::string& fileName) {
     const std::optional<TMapSet> set = ReadMapSet(MakeProgramPath(fileName));
     if (!set)
         return false;
+    const std::string program = ProgramFileName_;
+    const bool enabled = ProgEnable.load();
     ProgEnable = false;
     ProgramFileName_.clear();
     LoadControlProgram();
     for (std::int32_t n = MapPageCount() - 1; n >= 0; --n)
-        if (!DeleteMapPage(n))
+        if (!DeleteMapPage(n)) {
+            // The lines did not pause: the map stays, with its program.
+            ProgramFileName_ = program;
+            ProgEnable = enabled;
+            LoadControlProgram();
             return false;
+        }
     ProgramFileName_ = set->ProgramFileName;
     ProgEnable = set->ProgEnable;
     LoadControlProgram();

@@ -3,6 +3,7 @@
 #include "core/program/map_file_program.h"
 #include "journal/alarms.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/pages/map_set_file.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
 #include <QMenuBar>
@@ -369,6 +370,30 @@ TEST_F(MapPagesTest, AlarmListsStayWithTheMapTheyBelongTo) {
     EXPECT_EQ(ALARM_SAVE::FromBytes(other).Name, "Лифт 9");
     EXPECT_FALSE(Folder.Exists("Этаж 1.alr"));
     LiftAlarmList.Clear();
+}
+
+// Another set opened while the lines refuse to pause: the map keeps its pages and its control program, so
+// a later save still names the program.
+TEST_F(MapPagesTest, SetThatCannotReplaceTheMapLeavesItsProgram) {
+    StartWithThreePages();
+    Window->SetProgramFileName("Управление.bas");
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    Write("Один.lms", "[Program]\r\nFileName=Другое.bas\r\n[Map1]\r\nFileName=Этаж 3.lmp\r\n");
+
+    Polling.Agrees = false;
+    Answer = "Один.lms";
+    Messages.clear();
+    Window->mLoadSetClick();
+    Polling.Agrees = true;
+    EXPECT_EQ(::FileName, "Здание.lms");
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(Window->ProgramFileName(), "Управление.bas");
+    ASSERT_TRUE(Window->SaveMapSetAs(false));
+    const std::optional<TMapSet> set = ReadMapSet(Folder.File("Здание.lms"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->ProgramFileName, "Управление.bas");
+    EXPECT_EQ(set->Pages.size(), 3u);
 }
 
 TEST_F(MapPagesTest, OpeningASetThatCannotBeReadLeavesTheMap) {
