@@ -297,13 +297,18 @@ bool TGraphModel::StoreToFile(std::uint32_t cell, TDateTime time) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) + GraphFileRecordSize > StoreLimitBytes) {
-        // Full: keep the newest half of the whole records.
-        std::string bytes;
-        if (ReadWholeFile(path, bytes)) {
-            const std::size_t records = bytes.size() / GraphFileRecordSize;
-            const std::size_t keep = std::min(records, StoreLimitBytes / GraphFileRecordSize / 2);
-            bytes = bytes.substr((records - keep) * GraphFileRecordSize, keep * GraphFileRecordSize);
-            if (!ReplaceFile(path, bytes))
+        // Full: keep the newest half of the whole records, read from the end whatever the file's size.
+        const std::uint64_t records = static_cast<std::uint64_t>(st.st_size) / GraphFileRecordSize;
+        const std::uint64_t keep =
+            std::min<std::uint64_t>(records, StoreLimitBytes / GraphFileRecordSize / 2);
+        std::string bytes(static_cast<std::size_t>(keep * GraphFileRecordSize), '\0');
+        const int in = OpenFile(path, O_RDONLY);
+        if (in >= 0) {
+            const bool read = ReadAllAt(in, bytes.data(), bytes.size(),
+                                        static_cast<std::int64_t>((records - keep) * GraphFileRecordSize)) ==
+                              static_cast<ssize_t>(bytes.size());
+            ::close(in);
+            if (read && !ReplaceFile(path, bytes))
                 return false;
         }
     }

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,6 +179,46 @@ bool LimitAddressSpace() {
     const bool none = !g.CheckData() && !g.AddValue(1.0f, now) && !g.Load() && g.SampleCount() == 0;
     g.Fields.Width = 8;
     std::_Exit(none && g.AddValue(1.0f, now) && g.SampleCount() == 8 ? 0 : 1);
+}
+
+// Exit code 0 when a sample goes into a sample log far larger than the memory (one kept from before the
+// log had a limit), which is cut to the newest half of its limit.
+[[noreturn]] void StoreIntoHugeLog(const std::string& path, TDateTime now) {
+    if (!LimitAddressSpace())
+        std::_Exit(2);
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    g.StoreLimitBytes = 4 * GraphFileRecordSize;
+    if (!g.StoreToFile(7, now))
+        std::_Exit(1);
+    struct stat st {};
+    std::_Exit(::stat(path.c_str(), &st) == 0 && st.st_size == 3 * GraphFileRecordSize ? 0 : 3);
+}
+
+TEST_F(GraphModelTest, SampleLogLargerThanTheMemoryIsCutFromItsEnd) {
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    const std::string path = g.GetParFileName(".dat");
+    {
+        // A sparse file of 8 GiB whose last two records are known.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const off_t size = off_t{8} << 30;
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        g.StoreLimitBytes = std::numeric_limits<std::uint64_t>::max();
+        ASSERT_TRUE(g.StoreToFile(0, Start));
+        ASSERT_TRUE(g.StoreToFile(5, Start + Second));
+    }
+    EXPECT_EXIT(StoreIntoHugeLog(path, Start + 2 * Second), ::testing::ExitedWithCode(0), "");
+    const std::string bytes = Folder.Read("Debug/Счётчик/Par0.dat");
+    ASSERT_EQ(bytes.size(), 3 * GraphFileRecordSize);
+    std::uint32_t cells[3];
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(&cells[i], bytes.data() + i * GraphFileRecordSize + 8, 4);
+    EXPECT_EQ(cells[0], 0u);
+    EXPECT_EQ(cells[1], 5u);
+    EXPECT_EQ(cells[2], 7u);
 }
 
 // A width read from a map that the memory cannot hold: the program goes on without the graph's arrays.
