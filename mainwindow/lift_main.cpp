@@ -532,9 +532,11 @@ bool TLiftMain::ConvertDrawing(MAPINFO& page) {
     std::remove(bitmap.c_str());
     const int height = Canvas_->height() - 4;
     const int width = Canvas_->width() - 4;
-    std::int32_t exitCode = 0;
-    StartProgram(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width), true,
-                 &exitCode, {}, MapEditorWaitMs);
+    // An editor still running at the time limit is ended: it must not write its bitmap later, into the
+    // conversion of another page.
+    std::string output;
+    ReadProgramOutput(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width),
+                      output, MapEditorWaitMs);
     if (FileExists(bitmap) && page.Background.load(Q(bitmap))) {
         page.PictureAge = PictureFileAge(MakeProgramPath(page.PictureFile));
         std::remove(bitmap.c_str());
