@@ -452,12 +452,12 @@ bool TLiftMain::LoadMapPage(const std::string& fileName, std::int32_t page) {
     return true;
 }
 
-void TLiftMain::ClearMapPage(std::int32_t page) {
+bool TLiftMain::ClearMapPage(std::int32_t page) {
     if (page < 0 || page >= MapPageCount())
-        return;
+        return false;
     if (!Run_->Removal.RemoveIf([page](const TGraphPoint& p) { return p.MapIndex == page; })) {
         ShowMessage(Attention, "Не удается очистить карту...");
-        return;
+        return false;
     }
     {
         std::lock_guard lock(GraphLock_);
@@ -492,6 +492,7 @@ void TLiftMain::ClearMapPage(std::int32_t page) {
     if (info.Button)
         info.Button->setText(QString());
     MapModified = true;
+    return true;
 }
 
 bool TLiftMain::SaveMapPage(const std::string& fileName, std::int32_t page) {
@@ -540,9 +541,11 @@ bool TLiftMain::ConvertDrawing(MAPINFO& page) {
     std::remove(bitmap.c_str());
     const int height = Canvas_->height() - 4;
     const int width = Canvas_->width() - 4;
-    std::int32_t exitCode = 0;
-    StartProgram(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width), true,
-                 &exitCode, {}, MapEditorWaitMs);
+    // An editor still running at the time limit is ended: it must not write its bitmap later, into the
+    // conversion of another page.
+    std::string output;
+    ReadProgramOutput(editor, MapEditorArguments(MakeProgramPath(page.PictureFile), bitmap, height, width),
+                      output, MapEditorWaitMs);
     if (FileExists(bitmap) && page.Background.load(Q(bitmap))) {
         page.PictureAge = PictureFileAge(MakeProgramPath(page.PictureFile));
         std::remove(bitmap.c_str());

@@ -92,7 +92,8 @@ public:
 
     // Map pages.
     bool LoadMapPage(const std::string& fileName, std::int32_t page);
-    void ClearMapPage(std::int32_t page);
+    // False, the page left as it was, when the lines could not be paused or there is no such page.
+    bool ClearMapPage(std::int32_t page);
     bool SaveMapPage(const std::string& fileName, std::int32_t page);
     void LoadPageBackground();
     void mAddPageClick();

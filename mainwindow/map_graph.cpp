@@ -165,7 +165,9 @@ QPixmap TGraph::Picture() {
             DrawTextA(canvas, label(max), 2, 2, 2);
         if (f.QHT > 2) {
             const int step = H / (f.QHT - 1);
-            for (int k = 1; k <= f.QHT - 2; ++k) {
+            // More labels than pixel rows all fall on the top edge, each over the one before: only the
+            // last is drawn.
+            for (int k = step == 0 ? f.QHT - 2 : 1; k <= f.QHT - 2; ++k) {
                 double value;
                 if (f.FloatType) {
                     value = f.Min.Float() + static_cast<float>(f.QHT - 1 - k) *

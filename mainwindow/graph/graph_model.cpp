@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -105,8 +106,14 @@ bool TGraphModel::CheckData() {
         Times_.clear();
     }
     if (Values_.empty() && width > 0) {
-        Values_.assign(static_cast<std::size_t>(width), 0);
-        Times_.assign(static_cast<std::size_t>(width), 0.0);
+        try {
+            Values_.assign(static_cast<std::size_t>(width), 0);
+            Times_.assign(static_cast<std::size_t>(width), 0.0);
+        } catch (const std::bad_alloc&) {
+            // A width the memory cannot hold: no arrays, so the graph neither samples nor paints.
+            std::vector<std::uint32_t>().swap(Values_);
+            std::vector<TDateTime>().swap(Times_);
+        }
     }
     return !Values_.empty();
 }
@@ -290,19 +297,31 @@ bool TGraphModel::StoreToFile(std::uint32_t cell, TDateTime time) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) + GraphFileRecordSize > StoreLimitBytes) {
-        // Full: keep the newest half of the whole records.
-        std::string bytes;
-        if (ReadWholeFile(path, bytes)) {
-            const std::size_t records = bytes.size() / GraphFileRecordSize;
-            const std::size_t keep = std::min(records, StoreLimitBytes / GraphFileRecordSize / 2);
-            bytes = bytes.substr((records - keep) * GraphFileRecordSize, keep * GraphFileRecordSize);
-            if (!ReplaceFile(path, bytes))
+        // Full: keep the newest half of the whole records, read from the end whatever the file's size.
+        const std::uint64_t records = static_cast<std::uint64_t>(st.st_size) / GraphFileRecordSize;
+        const std::uint64_t keep =
+            std::min<std::uint64_t>(records, StoreLimitBytes / GraphFileRecordSize / 2);
+        std::string bytes(static_cast<std::size_t>(keep * GraphFileRecordSize), '\0');
+        const int in = OpenFile(path, O_RDONLY);
+        if (in >= 0) {
+            const bool read = ReadAllAt(in, bytes.data(), bytes.size(),
+                                        static_cast<std::int64_t>((records - keep) * GraphFileRecordSize)) ==
+                              static_cast<ssize_t>(bytes.size());
+            ::close(in);
+            if (read && !ReplaceFile(path, bytes))
                 return false;
         }
     }
     const int fd = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return false;
+    // A record cut short by an earlier write goes, so that every record starts at a whole-record offset.
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_size % static_cast<off_t>(GraphFileRecordSize) != 0 &&
+        ::ftruncate(fd, now.st_size - now.st_size % static_cast<off_t>(GraphFileRecordSize)) != 0) {
+        ::close(fd);
+        return false;
+    }
     const std::string record = Record(time, cell);
     const bool written = WriteAll(fd, record.data(), record.size());
     return ::close(fd) == 0 && written;

@@ -194,9 +194,8 @@ void TLiftMain::SwapMapPages(std::int32_t from, std::int32_t to) {
 bool TLiftMain::DeleteMapPage(std::int32_t page) {
     if (page < 0 || page >= MapPageCount())
         return false;
-    ClearMapPage(page);
-    // The lines could not be paused: the page keeps its objects and stays.
-    if (PointList.FindFirst([page](const TGraphPoint& p) { return p.MapIndex == page; }))
+    // The lines could not be paused: the page keeps its objects, texts and graphs and stays.
+    if (!ClearMapPage(page))
         return false;
     for (std::int32_t k = page; k + 1 < MapPageCount(); ++k)
         SwapMapPages(k + 1, k);
@@ -256,6 +255,14 @@ bool TLiftMain::SaveMapSetAs(bool ask) {
             ShowMessage("Внимание", "Файл страницы совпадает с файлом набора карт: " + Q(page->FileName));
             return false;
         }
+    // A later page written to the file of an earlier one would replace it: nothing is written.
+    for (std::size_t n = 1; n < MapPageList_.size(); ++n)
+        for (std::size_t k = 0; k < n; ++k)
+            if (SameFile(MapPageList_[n]->FileName, MapPageList_[k]->FileName)) {
+                ShowMessage("Внимание", "Файл страницы совпадает с файлом другой страницы: " +
+                                            Q(MapPageList_[n]->FileName));
+                return false;
+            }
     // The pages first, the set last: a set file never names pages that failed to be written.
     for (std::int32_t n = 0; n < MapPageCount(); ++n) {
         const std::string file = MapPageList_[static_cast<std::size_t>(n)]->FileName;
@@ -269,6 +276,7 @@ bool TLiftMain::SaveMapSetAs(bool ask) {
         return false;
     }
     ::FileName = setName;
+    Life_.MoveAlarmLists(setName);
     Run_->Actions.ShowStatusMessage("Набор карт сохранен: " + setName, 5);
     MapModified = false;
     return true;
@@ -299,12 +307,19 @@ bool TLiftMain::LoadMapSet(const std::string& fileName) {
     const std::optional<TMapSet> set = ReadMapSet(MakeProgramPath(fileName));
     if (!set)
         return false;
+    const std::string program = ProgramFileName_;
+    const bool enabled = ProgEnable.load();
     ProgEnable = false;
     ProgramFileName_.clear();
     LoadControlProgram();
     for (std::int32_t n = MapPageCount() - 1; n >= 0; --n)
-        if (!DeleteMapPage(n))
+        if (!DeleteMapPage(n)) {
+            // The lines did not pause: the map stays, with its program.
+            ProgramFileName_ = program;
+            ProgEnable = enabled;
+            LoadControlProgram();
             return false;
+        }
     ProgramFileName_ = set->ProgramFileName;
     ProgEnable = set->ProgEnable;
     LoadControlProgram();
@@ -342,8 +357,12 @@ void TLiftMain::mLoadSetClick() {
         ShowMessage("Внимание", "Не удается открыть набор карт: " + Q(name));
         return;
     }
-    if (LoadMapSet(name))
+    // The alarm lists of this map are kept in its files before its objects leave them.
+    Life_.SaveAlarmListsOfMap();
+    if (LoadMapSet(name)) {
         ::FileName = name;
+        Life_.LoadAlarmListsOfMap(name);
+    }
 }
 
 void TLiftMain::InstallPageDialogs() {

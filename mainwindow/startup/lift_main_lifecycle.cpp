@@ -162,6 +162,21 @@ void TLiftMainLifecycle::LoadStartMap() {
         Log("Start map could not be loaded: " + fileName);
 }
 
+void TLiftMainLifecycle::MoveAlarmLists(const std::string& mapFileName) {
+    AlarmListBase_ = MakeProgramPath(mapFileName);
+}
+
+void TLiftMainLifecycle::SaveAlarmListsOfMap() {
+    const std::string base = AlarmListBase();
+    if (!base.empty() && !S_.Journals->SaveAlarmLists(base))
+        Log("Alarm lists could not be saved: " + base);
+}
+
+void TLiftMainLifecycle::LoadAlarmListsOfMap(const std::string& mapFileName) {
+    MoveAlarmLists(mapFileName);
+    S_.Journals->LoadAlarmLists(AlarmListBase_);
+}
+
 void TLiftMainLifecycle::PostLightingAtStart() {
     if (!QemOnStart.load() || !SvetOnOff.load())
         return;

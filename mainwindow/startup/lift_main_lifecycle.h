@@ -68,6 +68,12 @@ public:
     // the start map when it was loaded, empty otherwise. The lists are saved under this name at shut-down
     // even when the file moved during the run.
     std::string AlarmListBase() const;
+    // The map was saved under that name: its alarm lists are saved under it from now on.
+    void MoveAlarmLists(const std::string& mapFileName);
+    // Another map is about to replace this one: its lists are saved under its name first.
+    void SaveAlarmListsOfMap();
+    // That map replaced the one before: its own lists are loaded and saved under its name.
+    void LoadAlarmListsOfMap(const std::string& mapFileName);
 
     TDateTime ProgramStartTime = 0;
     std::int32_t TumblerCheckCountdown = 0;

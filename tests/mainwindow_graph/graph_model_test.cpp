@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +154,78 @@ TEST_F(GraphModelTest, WidthChangeDropsTheHistory) {
     EXPECT_FALSE(g.AddValue(1.0f, Start));
 }
 
+// Limits the address space to what the process has plus 1 GiB; false when it cannot.
+bool LimitAddressSpace() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    const rlimit lim{limit, limit};
+    return pages > 0 && ::setrlimit(RLIMIT_AS, &lim) == 0;
+}
+
+// Exit code 0 when a graph too wide for the memory neither samples nor loads, and samples again once
+// its width is sane.
+[[noreturn]] void SampleTooWideGraph(TDateTime now) {
+    if (!LimitAddressSpace())
+        std::_Exit(2);
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    g.Fields.Width = std::numeric_limits<std::int32_t>::max();
+    const bool none = !g.CheckData() && !g.AddValue(1.0f, now) && !g.Load() && g.SampleCount() == 0;
+    g.Fields.Width = 8;
+    std::_Exit(none && g.AddValue(1.0f, now) && g.SampleCount() == 8 ? 0 : 1);
+}
+
+// Exit code 0 when a sample goes into a sample log far larger than the memory (one kept from before the
+// log had a limit), which is cut to the newest half of its limit.
+[[noreturn]] void StoreIntoHugeLog(const std::string& path, TDateTime now) {
+    if (!LimitAddressSpace())
+        std::_Exit(2);
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    g.StoreLimitBytes = 4 * GraphFileRecordSize;
+    if (!g.StoreToFile(7, now))
+        std::_Exit(1);
+    struct stat st {};
+    std::_Exit(::stat(path.c_str(), &st) == 0 && st.st_size == 3 * GraphFileRecordSize ? 0 : 3);
+}
+
+TEST_F(GraphModelTest, SampleLogLargerThanTheMemoryIsCutFromItsEnd) {
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    const std::string path = g.GetParFileName(".dat");
+    {
+        // A sparse file of 8 GiB whose last two records are known.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const off_t size = off_t{8} << 30;
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        g.StoreLimitBytes = std::numeric_limits<std::uint64_t>::max();
+        ASSERT_TRUE(g.StoreToFile(0, Start));
+        ASSERT_TRUE(g.StoreToFile(5, Start + Second));
+    }
+    EXPECT_EXIT(StoreIntoHugeLog(path, Start + 2 * Second), ::testing::ExitedWithCode(0), "");
+    const std::string bytes = Folder.Read("Debug/Счётчик/Par0.dat");
+    ASSERT_EQ(bytes.size(), 3 * GraphFileRecordSize);
+    std::uint32_t cells[3];
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(&cells[i], bytes.data() + i * GraphFileRecordSize + 8, 4);
+    EXPECT_EQ(cells[0], 0u);
+    EXPECT_EQ(cells[1], 5u);
+    EXPECT_EQ(cells[2], 7u);
+}
+
+// A width read from a map that the memory cannot hold: the program goes on without the graph's arrays.
+TEST_F(GraphModelTest, WidthTheMemoryCannotHoldLeavesTheGraphWithoutArrays) {
+    EXPECT_EXIT(SampleTooWideGraph(Start), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(GraphModelTest, HintHoldsNameValueAndTimeWithinItsLength) {
     TGraphModel g;
     g.Fields.Width = 3;
@@ -245,6 +324,30 @@ TEST_F(GraphModelTest, SampleLogAppendsAndDropsItsOldestHalfWhenFull) {
     ASSERT_EQ(bytes.size(), 6 * GraphFileRecordSize); // newest five kept, then the new one
     EXPECT_EQ(cellAt(0), 5.0f);
     EXPECT_EQ(cellAt(5), 10.0f);
+}
+
+// A record cut short by an earlier write (a full disk, a kill) is dropped, so that the records after it
+// stay at whole-record offsets.
+TEST_F(GraphModelTest, SampleLogDropsARecordTornByAnEarlierWrite) {
+    TGraphModel g;
+    g.Fields.Name = "Счётчик";
+    ASSERT_TRUE(g.StoreToFile(1, Start));
+    ASSERT_TRUE(g.StoreToFile(2, Start + Second));
+    const std::string name = "Debug/Счётчик/Par0.dat";
+    std::string bytes = Folder.Read(name);
+    ASSERT_EQ(bytes.size(), 2 * GraphFileRecordSize);
+    for (std::size_t torn : {std::size_t{5}, GraphFileRecordSize - 1}) {
+        Folder.Write(name, bytes.substr(0, 2 * GraphFileRecordSize) + bytes.substr(0, torn));
+        ASSERT_TRUE(g.StoreToFile(3, Start + 2 * Second));
+        bytes = Folder.Read(name);
+        ASSERT_EQ(bytes.size(), 3 * GraphFileRecordSize) << torn;
+        std::uint32_t cell = 0;
+        double time = 0;
+        std::memcpy(&time, bytes.data() + 2 * GraphFileRecordSize, 8);
+        std::memcpy(&cell, bytes.data() + 2 * GraphFileRecordSize + 8, 4);
+        EXPECT_EQ(cell, 3u) << torn;
+        EXPECT_EQ(time, Start + 2 * Second) << torn;
+    }
 }
 
 TEST_F(GraphModelTest, PasteCopyTakesTheLookButNotTheHistory) {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -129,6 +130,30 @@ TEST_F(GraphWindowTest, NewGraphDrawsAnEmptyLineAndItsScaleLabels) {
     const QColor top = picture.pixelColor(100, 2), low = picture.pixelColor(100, 90);
     EXPECT_GT(top.blue(), top.red() + 100);
     EXPECT_GT(low.red(), top.red());
+}
+
+// More scale labels than the graph has pixel rows (a count read from a map): they all fall on the top
+// edge, where the last one drawn is the one seen; the picture is made without drawing the others.
+TEST_F(GraphWindowTest, LabelsBeyondThePixelRowsAreNotDrawnOneByOne) {
+    QWidget owner;
+    owner.resize(400, 300);
+    TGraph graph(&owner);
+    TGraphFields fields = graph.Fields();
+    fields.QHT = std::numeric_limits<std::int32_t>::max();
+    fields.Gradient = false;
+    graph.SetFields(fields);
+    const QImage picture = graph.Picture().toImage();
+    SaveArtifact(picture, "graph_crowded_labels.png");
+    ASSERT_EQ(picture.size(), QSize(150, 100));
+    // The Min label at the bottom and the crowd's last label over the top edge, on white boxes.
+    const auto boxInRow = [&](int y) {
+        for (int x = 3; x < 20; ++x)
+            if (picture.pixelColor(x, y) == QColor(255, 255, 255))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(boxInRow(94));
+    EXPECT_TRUE(boxInRow(1)); // row 1 is background without the crowd's label
 }
 
 } // namespace

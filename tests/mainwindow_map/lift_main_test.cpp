@@ -1,10 +1,10 @@
 // The main window offscreen: start-up with a map of two pages, the canvas, the status-bar lamps, clearing
 // and saving pages.
+#include "core/pictures/picture_set_file.h"
 #include "core/plugins/plugins.h"
 #include "mainwindow/channel_lamps.h"
 #include "mainwindow/map_canvas.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
-#include "core/pictures/picture_set_file.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -188,6 +188,58 @@ TEST_F(LiftMainTest, MissingStartMapKeepsItsNameInTheSettings) {
     Window->close();
     Window->FormDestroy();
     EXPECT_NE(Cp1251ToUtf8(Folder.Read("Lift.ini")).find("FileName=Этаж 1.lmp"), std::string::npos);
+}
+
+// The map editor that hangs past its time limit is ended then: it cannot write its bitmap later, into the
+// conversion of another page whose editor writes none. The stand-in editor of page A waits for a sign;
+// that of page B gives the sign and waits while the first one lives and no bitmap has come.
+TEST_F(LiftMainTest, MapEditorPastItsTimeLimitIsEndedAndLeavesNoPictureForLater) {
+    Write("Lift.ini", "[Map]\r\nFileName=\r\n[Setup]\r\nMapEditor=editor.sh\r\n");
+    Folder.Write(
+        "editor.sh",
+        "#!/bin/sh\n"
+        "drawing=${1#-L}\n"
+        "bitmap=${2#-S}\n"
+        "case \"$drawing\" in\n"
+        "*A.pdl) echo $$ > hung.pid\n"
+        "  while [ ! -e go ]; do sleep 0.01; done\n"
+        "  cp picture.bmp \"$bitmap\" ;;\n"
+        "*B.pdl) touch go\n"
+        "  while kill -0 \"$(cat hung.pid)\" 2>/dev/null && [ ! -e \"$bitmap\" ]; do sleep 0.01; done ;;\n"
+        "*C.pdl) cp picture.bmp \"$bitmap\" ;;\n"
+        "esac\n");
+    std::filesystem::permissions(Folder.File("editor.sh"), std::filesystem::perms::owner_all);
+    QImage red(50, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(Folder.File("picture.bmp")), "BMP"));
+    Folder.Write("A.pdl", "drawing A");
+    Folder.Write("B.pdl", "drawing B");
+    Write("A.lmp", "[Setup]\r\nMapPicture=A.pdl\r\n");
+    Write("B.lmp", "[Setup]\r\nMapPicture=B.pdl\r\n");
+    Start();
+    Window->MapEditorWaitMs = 200;
+
+    ASSERT_TRUE(Window->LoadMapPage("A.lmp", 0));
+    EXPECT_TRUE(Window->GetMapPage(0)->Background.isNull());
+    EXPECT_EQ(Window->GetMapPage(0)->PictureFile, "");
+    ASSERT_TRUE(Folder.Exists("hung.pid"));
+
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("B.lmp", 1));
+    EXPECT_TRUE(Window->GetMapPage(1)->Background.isNull());
+    EXPECT_EQ(Window->GetMapPage(1)->PictureFile, "");
+    EXPECT_FALSE(Folder.Exists("tmp#.bmp"));
+
+    // An editor that writes its bitmap in time gives the page its picture.
+    Folder.Write("C.pdl", "drawing C");
+    Write("C.lmp", "[Setup]\r\nMapPicture=C.pdl\r\n");
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("C.lmp", 2));
+    ASSERT_FALSE(Window->GetMapPage(2)->Background.isNull());
+    EXPECT_EQ(Window->GetMapPage(2)->Background.toImage().pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(Window->GetMapPage(2)->PictureFile, "C.pdl");
+    EXPECT_NE(Window->GetMapPage(2)->PictureAge, 0);
+    EXPECT_FALSE(Folder.Exists("tmp#.bmp"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Map pages and map sets in the main window offscreen: a set of three pages saved and read back, pages
 // added, switched with the wheel and deleted, the page buttons and menu, and saves that fail.
 #include "core/program/map_file_program.h"
+#include "journal/alarms.h"
 #include "mainwindow/lift_main_actions.h"
+#include "mainwindow/pages/map_set_file.h"
 #include "tests/mainwindow_map/lift_main_fixture.h"
 
 #include <QMenuBar>
@@ -186,6 +188,50 @@ TEST_F(MapPagesTest, DeletingPageTwoOfFourMovesTheLaterPagesDown) {
     EXPECT_FALSE(MapMenu()->menuAction()->isVisible());
 }
 
+// A page with texts and a graph but no objects, while the lines refuse to pause: it is not cleared, so it
+// is not deleted either, and nothing of it moves onto the page after it.
+TEST_F(MapPagesTest, PageThatCannotBeClearedStaysWithItsTextsAndGraphs) {
+    Write("Схема.lmp", "[Setup]\r\n\r\n[GRAPH0]\r\nType=256\r\nName=Счётчик\r\nWidth=50\r\nHeight=40\r\n\r\n"
+                       "[TEXT1]\r\nType=257\r\nName=Схема\r\nVisible=1\r\nLeft=80\r\nTop=200\r\n\r\n");
+    StartWithThreePages();
+    Window->mAddPageClick();
+    ASSERT_TRUE(Window->LoadMapPage("Схема.lmp", 3));
+    Window->SelectMapPage(3);
+    ASSERT_TRUE(Window->DeleteMapPage(2)); // "Этаж 3" goes; "Схема" is page 2 now
+    const auto texts = [this](int page) {
+        std::vector<std::string> names;
+        for (const TTextFields& text : Window->MapTextList())
+            if (text.MapIndex == page)
+                names.push_back(text.Text);
+        return names;
+    };
+    const auto graphs = [this](int page) {
+        int count = 0;
+        for (const TGraphFields& graph : Window->GraphList())
+            count += graph.MapIndex == page;
+        return count;
+    };
+    ASSERT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    ASSERT_EQ(graphs(2), 1);
+
+    Polling.Agrees = false;
+    Messages.clear();
+    EXPECT_FALSE(Window->DeleteMapPage(2));
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(Window->GetMapPage(2)->FileName, "Схема.lmp");
+    EXPECT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    EXPECT_EQ(graphs(2), 1);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Подвал"});
+
+    // Page 1 refused: page 2 does not move onto it.
+    EXPECT_FALSE(Window->DeleteMapPage(1));
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(texts(1), std::vector<std::string>{"Подвал"});
+    EXPECT_EQ(texts(2), std::vector<std::string>{"Схема"});
+    Polling.Agrees = true;
+}
+
 TEST_F(MapPagesTest, WheelPagesRoundAndButtonsShowTheCurrentPage) {
     StartWithThreePages();
     Window->SelectMapPage(2);
@@ -274,6 +320,90 @@ TEST_F(MapPagesTest, FailedSavesKeepTheOldFilesAndTheMapModified) {
     Answer = "";
     EXPECT_FALSE(Window->SaveMapSetAs(true));
     EXPECT_EQ(::FileName, "Здание.lms");
+}
+
+// Two pages naming one file: the later page would overwrite the earlier, so nothing is written.
+TEST_F(MapPagesTest, TwoPagesNamingOneFileAreNotSaved) {
+    StartWithThreePages();
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    const std::string set = Folder.Read("Здание.lms");
+    const std::string page1 = Folder.Read("Этаж 1.lmp");
+    const std::string page3 = Folder.Read("Этаж 3.lmp");
+
+    for (const char* name : {"Этаж 1.lmp", "./Этаж 1.lmp"}) {
+        Window->SetPageFileName(2, name);
+        Window->MapModified = true;
+        Messages.clear();
+        EXPECT_FALSE(Window->SaveMapSetAs(false)) << name;
+        ASSERT_EQ(Messages.size(), 1u) << name;
+        EXPECT_NE(Messages[0].find(name), std::string::npos) << Messages[0];
+        EXPECT_EQ(Folder.Read("Этаж 1.lmp"), page1) << name;
+        EXPECT_EQ(Folder.Read("Этаж 3.lmp"), page3) << name;
+        EXPECT_EQ(Folder.Read("Здание.lms"), set) << name;
+        EXPECT_TRUE(Window->MapModified);
+    }
+}
+
+// The alarm lists belong to the map: they follow it to the file it is saved to as a set, and when another
+// set replaces it they are kept in its files and the other map's own lists are loaded.
+TEST_F(MapPagesTest, AlarmListsStayWithTheMapTheyBelongTo) {
+    Write("Этаж 4.lmp", "[Setup]\r\n\r\n" + ObjectSection(0, "Лифт 9", 0, 80, 80, 2, 4));
+    Write("Другой.lms", "[Map1]\r\nFileName=Этаж 4.lmp\r\n");
+    {
+        auto lift = std::make_shared<TGraphPoint>(0, 0, 0, "Лифт 9", 0);
+        lift->SetType(0);
+        ALARMS other;
+        other.Add(lift, Now() - 1, 0, 7, "Чужая авария");
+        ASSERT_TRUE(other.Save(Folder.File("Другой.alr")));
+    }
+    StartWithThreePages();
+    ASSERT_EQ(LiftAlarmList.Count(), 0);
+    LiftAlarmList.Add(Named("Лифт 1"), Now(), 0, 5, "Авария");
+
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    ASSERT_EQ(::FileName, "Здание.lms");
+    Window->RunTime().Actions.TrimAndSaveAlarmLists();
+    ASSERT_TRUE(Folder.Exists("Здание.alr"));
+    EXPECT_EQ(ALARM_SAVE::FromBytes(Folder.Read("Здание.alr")).Name, "Лифт 1");
+
+    Answer = "Другой.lms";
+    Window->mLoadSetClick();
+    ASSERT_EQ(::FileName, "Другой.lms");
+    ASSERT_EQ(LiftAlarmList.Count(), 1);
+    EXPECT_EQ(LiftAlarmList.Get(0)->GetPoint(), Named("Лифт 9"));
+    Window.reset();
+    const std::string kept = Folder.Read("Здание.alr");
+    ASSERT_EQ(kept.size(), ALARM_SAVE_SIZE);
+    EXPECT_EQ(ALARM_SAVE::FromBytes(kept).Name, "Лифт 1");
+    const std::string other = Folder.Read("Другой.alr");
+    ASSERT_EQ(other.size(), ALARM_SAVE_SIZE);
+    EXPECT_EQ(ALARM_SAVE::FromBytes(other).Name, "Лифт 9");
+    EXPECT_FALSE(Folder.Exists("Этаж 1.alr"));
+    LiftAlarmList.Clear();
+}
+
+// Another set opened while the lines refuse to pause: the map keeps its pages and its control program, so
+// a later save still names the program.
+TEST_F(MapPagesTest, SetThatCannotReplaceTheMapLeavesItsProgram) {
+    StartWithThreePages();
+    Window->SetProgramFileName("Управление.bas");
+    ASSERT_TRUE(Window->SaveMapSetAs(true));
+    Write("Один.lms", "[Program]\r\nFileName=Другое.bas\r\n[Map1]\r\nFileName=Этаж 3.lmp\r\n");
+
+    Polling.Agrees = false;
+    Answer = "Один.lms";
+    Messages.clear();
+    Window->mLoadSetClick();
+    Polling.Agrees = true;
+    EXPECT_EQ(::FileName, "Здание.lms");
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Window->MapPageCount(), 3);
+    EXPECT_EQ(Window->ProgramFileName(), "Управление.bas");
+    ASSERT_TRUE(Window->SaveMapSetAs(false));
+    const std::optional<TMapSet> set = ReadMapSet(Folder.File("Здание.lms"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->ProgramFileName, "Управление.bas");
+    EXPECT_EQ(set->Pages.size(), 3u);
 }
 
 TEST_F(MapPagesTest, OpeningASetThatCannotBeReadLeavesTheMap) {
