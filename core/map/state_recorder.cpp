@@ -57,7 +57,11 @@ void SIGFILE::Write(const TGraphPoint& object) {
     Time_ = Now();
     if (File_.IsOpen()) {
         const std::string record = SigRecordBytes(Time_, bytes[0], bytes[1], bytes[2]);
-        File_.Write(record.data(), static_cast<std::uint32_t>(record.size()));
+        // A record cut short by a full disk is written over, so that every record starts at a multiple of
+        // its size.
+        const std::uint32_t size = File_.GetSize();
+        if (File_.SeekTo(size - size % SigRecordSize))
+            File_.Write(record.data(), static_cast<std::uint32_t>(record.size()));
     }
 }
 

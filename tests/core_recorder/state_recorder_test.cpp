@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace {
 
 std::string Hex(std::string_view bytes) {
@@ -152,4 +155,35 @@ TEST_F(StateRecorderTest, WithoutAFileNothingIsWritten) {
     SIGFILE nested(*Lift("Лифт/2"));
     EXPECT_TRUE(nested.IsOpen());
     EXPECT_TRUE(Folder.Exists("Debug/Лифт/2/10_12_2026 22_55_02.lsg"));
+}
+
+// A full disk cut a record short: the next record is written over the torn one, so records stay aligned.
+TEST_F(StateRecorderTest, RecordCutShortIsWrittenOver) {
+    auto lift = Lift("Лифт 1");
+    const std::string path = "Debug/Лифт 1/10_12_2026 22_55_00.lsg";
+    SetBytes(*lift, 0, 0, 0);
+    List.Record(*lift);
+    SetBytes(*lift, 1, 0, 0);
+    List.Record(*lift);
+    ASSERT_EQ(Folder.Read(path).size(), SigRecordSize);
+
+    // The file may grow to 21 bytes only: the second record stops after 5 of its bytes.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = SigRecordSize + 5;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    SetBytes(*lift, 2, 0, 0);
+    List.Record(*lift);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(Folder.Read(path).size(), SigRecordSize + 5);
+
+    SetBytes(*lift, 3, 0, 0);
+    List.Record(*lift);
+    const std::string written = Folder.Read(path);
+    ASSERT_EQ(written.size(), 2 * SigRecordSize);
+    EXPECT_EQ(static_cast<int>(written[8]), 1);
+    EXPECT_EQ(static_cast<int>(written[16 + 8]), 3);
 }
