@@ -118,7 +118,11 @@ bool pmHideClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object,
     // The object may have gone, or the editing lock taken the right, while the question was open.
     if (!yes || !MapDelete || !IsValidPoint(object))
         return false;
-    return DeleteMapObject(window.RunTime().Removal, object);
+    if (DeleteMapObject(window.RunTime().Removal, object))
+        return true;
+    // The lines could not be paused: the object stays.
+    window.ShowMessage(title, "Не удается удалить объект...");
+    return false;
 }
 
 bool pmPropClick(TLiftMain& window, const std::shared_ptr<TGraphPoint>& object) {

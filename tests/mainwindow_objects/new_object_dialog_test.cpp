@@ -110,6 +110,26 @@ TEST_F(ObjectCommandsTest, RightLockedWhileAskingKeepsTheObject) {
     EXPECT_TRUE(PointList.IndexOf(lift.get()).has_value());
 }
 
+TEST_F(ObjectCommandsTest, DeleteRefusedByTheLinesKeepsTheObjectAndSaysSo) {
+    Start();
+    auto lift = std::make_shared<TGraphPoint>(Window->Handle(), 40, 0, "Лифт", 40);
+    lift->SetType(KindLiftBlock);
+    PointList.Add(lift);
+    MapDelete = true;
+    std::vector<std::string> shown;
+    Window->ShowMessage = [&](const QString& title, const QString& text) {
+        shown.push_back((title + ": " + text).toStdString());
+    };
+    Window->MapModified = false;
+    Polling.Agrees = false;
+    EXPECT_FALSE(pmHideClick(*Window, lift, [](const QString&, const QString&) { return true; }));
+    Polling.Agrees = true;
+    EXPECT_TRUE(IsValidPoint(lift));
+    EXPECT_FALSE(Window->MapModified);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Внимание: Не удается удалить объект...");
+}
+
 TEST_F(ObjectCommandsTest, RightLockedWhileChoosingMakesNothing) {
     Start();
     const std::size_t before = PointList.Count();
