@@ -6,11 +6,14 @@
 #include "journal/point_access.h"
 #include "platform/byte_record.h"
 #include "platform/codec.h"
+#include "platform/fd_io.h"
 #include "platform/file_replace.h"
 #include "platform/program_path.h"
 
 #include <climits>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace L = AlarmSaveLayout;
 
@@ -28,6 +31,18 @@ std::string CsvDateTime(TDateTime value) {
 std::size_t NameStart(const std::string& path) {
     const std::size_t sep = path.find_last_of("/\\");
     return sep == std::string::npos ? 0 : sep + 1;
+}
+
+// The line end still missing at the end of a text file: a last line cut short by a full disk or a crash
+// is ended, so that the next line does not run into it.
+std::string MissingLineEnd(const std::string& path) {
+    const UniqueFd fd(OpenFile(path, O_RDONLY));
+    struct stat st {};
+    char last = '\n';
+    if (!fd.Ok() || ::fstat(fd.Get(), &st) != 0 || st.st_size == 0 ||
+        ReadAllAt(fd.Get(), &last, 1, st.st_size - 1) != 1 || last == '\n')
+        return {};
+    return last == '\r' ? "\n" : "\r\n";
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {
@@ -134,7 +149,7 @@ void ALARM::AppendToCsv() const {
     TAppendFile file(path);
     if (!file.IsOpen())
         return;
-    file.WriteLine(Utf8ToCp1251(AlarmCsvLine(*this)));
+    file.WriteLine(MissingLineEnd(path) + Utf8ToCp1251(AlarmCsvLine(*this)));
 }
 
 std::string AlarmCsvArchiveName() {

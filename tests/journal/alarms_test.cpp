@@ -184,3 +184,25 @@ TEST_F(Alarms, TitleIsCut) {
     reg.SetTitle(std::string(200, 'z'));
     EXPECT_EQ(reg.Title().size(), 127u);
 }
+
+// A line cut short by a full disk or a crash is ended before the next one, so the two never run together.
+TEST_F(Alarms, CsvLineAfterATornLineStartsOnItsOwnLine) {
+    const auto lift = AddPoint("Лифт 1", 0);
+    const struct {
+        const char* Before;
+        const char* After;
+    } cases[] = {
+        {"", ""},
+        {"Лифт 9;01.05.2024;\r\n", "Лифт 9;01.05.2024;\r\n"},
+        {"Лифт 9;01.05", "Лифт 9;01.05\r\n"},
+        {"Лифт 9;01.05.2024;\r", "Лифт 9;01.05.2024;\r\n"},
+    };
+    for (const auto& c : cases) {
+        Dir.Write("Archiv/default.csv", Utf8ToCp1251(c.Before));
+        ALARMS reg;
+        reg.Add(lift, Today, Today, 1, "");
+        reg.Delete(0);
+        EXPECT_EQ(Csv(), std::string(c.After) + "Лифт 1;17.05.2024 10:30:15;17.05.2024 10:30:15;0;1;;8;\r\n")
+            << c.Before;
+    }
+}
