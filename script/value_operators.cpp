@@ -98,10 +98,13 @@ VARIABLE Add(const VARIABLE& left, const VARIABLE& right, std::string_view numbe
     if (IsText(left)) {
         if (right.IsNone())
             return {};
-        if (IsText(right))
-            return VARIABLE(left.String() + right.String());
         std::string text;
-        right.GetString(text, numberFormat);
+        if (IsText(right))
+            text = right.String();
+        else
+            right.GetString(text, numberFormat);
+        if (left.String().size() + text.size() > MaxTextLength)
+            return {};
         return VARIABLE(left.String() + text);
     }
     return Arithmetic(

@@ -4,7 +4,11 @@
 // arithmetic wraps at 32 bits.
 #include "core/record/variable.h"
 
+#include <cstddef>
 #include <string_view>
+
+// Longest text a value holds, in bytes: a longer sum cannot be had and gives none.
+inline constexpr std::size_t MaxTextLength = std::size_t{1} << 24;
 
 // Left integer: a real right gives a real sum, any other right is taken as an integer. Left real: real
 // sum. Left text: the right's text appended (a real written by the number format).

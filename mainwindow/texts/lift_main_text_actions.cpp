@@ -25,7 +25,8 @@ void TLiftMainTextActions::CloseMainWindow() {
 }
 
 void TLiftMainTextActions::RunProgramFile(const std::string& fileName) {
-    if (fileName.empty())
+    // The name comes from the map: it must stay inside the program folder.
+    if (!IsSafeRelativePath(fileName))
         return;
     const std::string path = MakeProgramPath(fileName);
     if (FileExists(path))

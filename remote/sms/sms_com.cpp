@@ -13,6 +13,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::size_t WaitWindow = 300; // bytes of the answer kept while waiting for a text
 constexpr std::size_t MaxPduLine = 500;
 constexpr char CtrlZ = 26;
+constexpr char Esc = 27;
 constexpr int DefaultWaitSeconds = 4;
 constexpr std::uint32_t AllErrors = 0xFFFFFFFFu; // the status query failed
 
@@ -104,8 +105,13 @@ bool SMSCOM::SendSms(std::string_view number, std::string_view text) {
     ClearBuffers();
     if (!WriteText("at+cmgs=" + std::to_string(pdu->TpduLength) + "\r"))
         return false;
-    if (!WaitForMs("> ", PromptWaitMs))
+    if (!WaitForMs("> ", PromptWaitMs)) {
+        // A prompt that comes too late leaves the modem awaiting the unit, taking every later command as
+        // its text: the entry is cancelled (outside it the escape is ignored).
+        if (IsOpen() && !Broken_ && WriteText(std::string_view(&Esc, 1)))
+            WaitForMs("OK", CancelWaitMs);
         return false;
+    }
     ClearBuffers();
     if (!WriteText(pdu->Hex + CtrlZ))
         return false;

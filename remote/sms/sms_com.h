@@ -36,6 +36,7 @@ public:
 
     // Waits of the dialogue, in milliseconds; tests set them short.
     int PromptWaitMs = 5000; // "> " after AT+CMGS
+    int CancelWaitMs = 1000; // "OK" after the escape that cancels a message whose prompt did not come
     int SentWaitMs = 10000;  // "OK" after the message
     int DeleteWaitMs = 5000; // "OK" after AT+CMGD
     int ListWaitMs = 5000;   // the whole answer to AT+CMGL

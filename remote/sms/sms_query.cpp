@@ -14,17 +14,22 @@
 
 namespace {
 
+// Breaks written as blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 void LogQuery(const std::string& sender, const std::string& text) {
     TAppendFile log(MakeProgramPath("SmsZapros.log"));
     if (!log.IsOpen())
         return;
-    // One query, one line: breaks inside the text are written as blanks.
-    std::string flat = text;
-    for (char& c : flat)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    const std::string lines = Utf8ToCp1251(FormatDateTime("dd.mm.yyyy hh:nn:ss", Now()) + "\r\n" +
-                                           "Телефон: " + sender + " Запрос: " + flat + "\r\n");
+    // One query, one line: an alphanumeric sender may hold breaks as well as the text.
+    const std::string lines =
+        Utf8ToCp1251(FormatDateTime("dd.mm.yyyy hh:nn:ss", Now()) + "\r\n" + "Телефон: " + OneLine(sender) +
+                     " Запрос: " + OneLine(text) + "\r\n");
     log.Write(lines.data(), static_cast<std::uint32_t>(lines.size()));
 }
 

@@ -1,5 +1,6 @@
 // Texts and graphs of the map in the main window offscreen: clicks run the text's action, highlight under
 // the mouse, Shift resizes and moves, the double click edits in place, the text and graph menus.
+#include "core/program/prog_vars.h"
 #include "core/services/main_window_messages.h"
 #include "mainwindow/dialogs/graph_setup_dialog.h"
 #include "mainwindow/dialogs/text_label_dialog.h"
@@ -7,6 +8,7 @@
 #include "mainwindow/map_canvas.h"
 #include "mainwindow/map_graph.h"
 #include "mainwindow/map_text_label.h"
+#include "mainwindow/texts/lift_main_text_actions.h"
 #include "mainwindow/texts/map_graph_gestures.h"
 #include "mainwindow/texts/map_text_gestures.h"
 #include "mainwindow/timers/hover_hint.h"
@@ -18,6 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -319,4 +324,30 @@ TEST_F(MapTextsTest, MenuEditsRunOnlyWithTheirRightsAtTheClick) {
     MapDelete = true;
     Graphs->pmGrDel->trigger();
     EXPECT_EQ(Window->GraphCount(), 0u);
+}
+
+TEST_F(MapTextsTest, TextProgramRunsOnlyFromInsideTheProgramFolder) {
+    Start();
+    // A program beside the program folder, named by the map as a way out of it.
+    const std::string folder = Folder.Path().substr(0, Folder.Path().size() - 1);
+    const std::string leaf = folder.substr(folder.rfind('/') + 1);
+    const std::string outside = folder + "-outside.bas";
+    {
+        std::ofstream file(outside, std::ios::binary);
+        file << "ran = 1\r\n";
+    }
+    Folder.Write("inside.bas", "ran = 2\r\n");
+    MyProgVars.Clear();
+    TLiftMainTextActions actions(*Window);
+    for (const std::string& name : {"..\\" + leaf + "-outside.bas", "../" + leaf + "-outside.bas", outside}) {
+        actions.RunProgramFile(name);
+        VARIABLE ran;
+        EXPECT_FALSE(MyProgVars.Get("ran", ran)) << name;
+    }
+    actions.RunProgramFile("inside.bas");
+    VARIABLE ran;
+    EXPECT_TRUE(MyProgVars.Get("ran", ran));
+    EXPECT_EQ(ran.Integer(), 2);
+    MyProgVars.Clear();
+    std::remove(outside.c_str());
 }

@@ -15,7 +15,9 @@ protected:
         ASSERT_TRUE(Port.Open());
     }
     // Short waits where the modem is meant not to answer.
-    void ShortWaits() { Port.PromptWaitMs = Port.SentWaitMs = Port.DeleteWaitMs = Port.ListWaitMs = 200; }
+    void ShortWaits() {
+        Port.PromptWaitMs = Port.SentWaitMs = Port.DeleteWaitMs = Port.ListWaitMs = Port.CancelWaitMs = 200;
+    }
     bool Read() {
         return Port.ReadSms([this](const std::string& sender, const std::string& text) {
             Received.emplace_back(sender, text);
@@ -77,6 +79,22 @@ TEST_F(SmsComTest, RefusedOrUnansweredMessagesFail) {
     EXPECT_FALSE(Port.ReadSms(nullptr));
     EXPECT_FALSE(Port.WaitFor("OK", 1));
     EXPECT_EQ(Modem.CommandCount(), commands);
+}
+
+TEST_F(SmsComTest, PromptTooLateIsCancelledSoTheModemTakesCommandsAgain) {
+    ShortWaits();
+    Modem.Store(GsmModemSimulator::DeliverPdu("+79001234567", "L"));
+    // The modem awaits the unit but its "> " misses the wait: the message is given up.
+    Modem.SetLatePrompt(true);
+    EXPECT_FALSE(Port.SendSms("+123", "lost"));
+    Modem.SetLatePrompt(false);
+
+    // The commands that follow are commands again, not text of that message.
+    EXPECT_TRUE(Read());
+    EXPECT_EQ(Received, (std::vector<std::pair<std::string, std::string>>{{"+79001234567", "L"}}));
+    EXPECT_TRUE(Port.SendSms("+123", "next"));
+    ASSERT_EQ(Modem.Sent().size(), 1u);
+    EXPECT_EQ(Modem.Sent()[0].Text, "next");
 }
 
 TEST_F(SmsComTest, StoredMessagesAreDeletedAndHandedOnInOrder) {

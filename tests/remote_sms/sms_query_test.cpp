@@ -163,6 +163,13 @@ TEST_F(SmsQueryTest, OnlySubscribersAreAnsweredAndEveryQueryIsLogged) {
     EXPECT_NE(log.find("\r\nТелефон: +79001234567 Запрос: S1  Лишняя строка\r\n"), std::string::npos);
 }
 
+TEST_F(SmsQueryTest, SenderWithLineBreaksStaysOnItsLogLine) {
+    // An alphanumeric sender may carry CR and LF; it must not start lines of its own in the log.
+    AnswerSmsQuery("X\r\n01.01.2000 00:00:00\r\nТелефон: 1", "L", Queue, Window);
+    const std::string log = FileText("SmsZapros.log");
+    EXPECT_EQ(log, "05.03.2024 08:09:10\r\nТелефон: X  01.01.2000 00:00:00  Телефон: 1 Запрос: L\r\n");
+}
+
 TEST_F(SmsQueryTest, RemovedSubscriberIsNoLongerAnswered) {
     Abonents[4].Clear();
     ASSERT_TRUE(SaveAbonents());

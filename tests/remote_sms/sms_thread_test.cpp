@@ -1,6 +1,6 @@
 #include "core/record/device_kinds.h"
-#include "core/services/main_window_services.h"
 #include "core/record/point_list.h"
+#include "core/services/main_window_services.h"
 #include "core/settings/settings.h"
 #include "remote/sms/sms_notices.h"
 #include "remote/sms/sms_thread.h"
@@ -59,7 +59,7 @@ protected:
         Thread->ModemStartPause = 0ms;
         Thread->ModemAnswerWaitMs = 300;
         SMSCOM& m = Thread->Modem();
-        m.PromptWaitMs = m.SentWaitMs = m.DeleteWaitMs = m.ListWaitMs = 300;
+        m.PromptWaitMs = m.SentWaitMs = m.DeleteWaitMs = m.ListWaitMs = m.CancelWaitMs = 300;
         return *Thread;
     }
     // Waits until the thread has finished this many more cycles.

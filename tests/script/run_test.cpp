@@ -3,12 +3,15 @@
 #include "platform/codec.h"
 #include "script/click_program.h"
 #include "script/program_file.h"
+#include "script/value_operators.h"
 #include "tests/script/program_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -67,6 +70,24 @@ TEST_F(RunTest, NoTimeLimitStillHasABound) {
     EXPECT_FALSE(Run("loop:;\r\ngoto loop\r\n"));
     EXPECT_EQ(Interpreter.Error(), 32);
     EXPECT_EQ(BASICTRANSLATOR().RunBoundMs, BASICTRANSLATOR::DefaultRunBoundMs);
+}
+
+TEST_F(RunTest, ATextGrowingWithoutEndEndsTheRunNotTheProgram) {
+    // Doubling a text: past the longest text a value holds the sum gives none, which no variable takes.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto runAndTell = [this] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // Memory runs out here rather than on the machine.
+        const rlimit limit{std::size_t{4} << 30, std::size_t{4} << 30};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        MaxProgTime = 0;
+        const bool ok = Run("a = \"x\"\r\nloop:;\r\na = a + a\r\ngoto loop\r\n");
+        const std::size_t length = Var("a").String().size();
+        const bool ended = !ok && Interpreter.Error() == 38;
+        std::exit(ended && length <= MaxTextLength && length * 2 > MaxTextLength ? 0 : 1);
+    };
+    EXPECT_EXIT(runAndTell(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunTest, ARunStopsWhenItsThreadIsToldTo) {

@@ -166,3 +166,11 @@ TEST(ValueOperators, UnaryInPlace) {
         EXPECT_EQ(inverted, r.Not) << ::testing::PrintToString(r.Value);
     }
 }
+
+TEST(ValueOperators, TextSumUpToTheLongestText) {
+    const VARIABLE half(std::string(MaxTextLength / 2, 'a'));
+    EXPECT_EQ((half + half).String().size(), MaxTextLength);
+    EXPECT_TRUE((half + half + Text("b")).IsNone());
+    EXPECT_TRUE((half + half + Int(7)).IsNone());
+    EXPECT_EQ((half + Int(7)).String().size(), MaxTextLength / 2 + 1);
+}

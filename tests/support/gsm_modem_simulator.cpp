@@ -180,7 +180,8 @@ void GsmModemSimulator::HandleByte(char c) {
             HandleLine(line);
         return;
     }
-    if (c == '\n' || c == CtrlZ || c == '\0') {
+    // Escape outside a unit is ignored, as a modem ignores what comes before "AT".
+    if (c == '\n' || c == CtrlZ || c == '\0' || c == Esc) {
         Line_.clear();
         return;
     }
@@ -200,7 +201,8 @@ void GsmModemSimulator::HandleLine(const std::string& line) {
         LengthParam_ = std::atoi(command.c_str() + 8);
         if (!Silent_) {
             InUnit_ = true;
-            Reply("\r\n> ");
+            if (!LatePrompt_)
+                Reply("\r\n> ");
         }
     } else if (command.rfind("AT+CMGL=", 0) == 0) {
         std::string answer;

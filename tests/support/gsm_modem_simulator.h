@@ -2,7 +2,8 @@
 // A GSM modem on a pseudo-terminal, answering from its own thread the AT commands of PDU mode: AT, AT+CMGF,
 // AT+CMGS with the unit after the "> " prompt, AT+CMGL and AT+CMGD. It checks the AT+CMGS length against
 // the unit, keeps what it was given to send (decoded by its own reader) and holds stored incoming units.
-// Named faults: silent (reads everything, answers nothing), refusing to send, not confirming deletions.
+// Named faults: silent (reads everything, answers nothing), refusing to send, not confirming deletions, a
+// prompt too late (the unit is awaited, the "> " not given).
 #include "tests/support/pty_pair.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ public:
     void SetEcho(bool on) { Echo_ = on; }
     void SetRefuseSend(bool on) { RefuseSend_ = on; }
     void SetIgnoreDelete(bool on) { IgnoreDelete_ = on; }
+    void SetLatePrompt(bool on) { LatePrompt_ = on; }
 
     // Stores an incoming unit (hex text, service-centre address first) at the lowest free index.
     int Store(const std::string& pduHex);
@@ -72,6 +74,7 @@ private:
     std::atomic<bool> Echo_{true};
     std::atomic<bool> RefuseSend_{false};
     std::atomic<bool> IgnoreDelete_{false};
+    std::atomic<bool> LatePrompt_{false};
 
     // Thread state.
     std::string Line_;
