@@ -46,6 +46,8 @@ MonitoringServer::~MonitoringServer() {
     CloseClient();
     if (Listener_ >= 0)
         ::close(Listener_);
+    if (Placeholder_ >= 0)
+        ::close(Placeholder_);
 }
 
 void MonitoringServer::SetServerTime(TDateTime time) {
@@ -133,6 +135,16 @@ bool MonitoringServer::WaitFor(const std::function<bool()>& condition, int timeo
 }
 
 void MonitoringServer::Listen() {
+    if (Placeholder_ >= 0) {
+        // The port is still ours: the same socket listens again.
+        if (::listen(Placeholder_, 4) == 0) {
+            Listener_ = Placeholder_;
+            Placeholder_ = -1;
+            return;
+        }
+        ::close(Placeholder_);
+        Placeholder_ = -1;
+    }
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return;
@@ -154,6 +166,25 @@ void MonitoringServer::Listen() {
     Listener_ = s;
 }
 
+void MonitoringServer::HoldPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (ReceiveBuffer_ > 0)
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer_, sizeof ReceiveBuffer_);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(Port_);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        ::close(s);
+        return;
+    }
+    Placeholder_ = s;
+}
+
 void MonitoringServer::Run() {
     while (!Stop_) {
         {
@@ -168,6 +199,7 @@ void MonitoringServer::Run() {
                 if (!WantListening_ && Listener_ >= 0) {
                     ::close(Listener_);
                     Listener_ = -1;
+                    HoldPort();
                 }
                 ListenChangesDone_ = ListenChanges_;
             }

@@ -77,6 +77,7 @@ public:
 private:
     void Run();
     void Listen();
+    void HoldPort();
     void Accept();
     void CloseClient();
     void ReadClient();
@@ -89,6 +90,9 @@ private:
     const int ReceiveBuffer_;
     std::uint16_t Port_ = 0;
     int Listener_ = -1;
+    // While not listening the port stays bound by a socket that does not listen (connections are refused),
+    // so that no other test takes the port in between.
+    int Placeholder_ = -1;
     int Client_ = -1;
     std::string Input_;
 
