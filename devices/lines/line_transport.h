@@ -25,8 +25,12 @@ public:
     // n of "Debug\Stream<n>.log"; 0 = no trace.
     virtual void SetTraceStream(int stream) = 0;
     // A line whose peer tells the port to use asks for it when it has none (network I/O: the line's own
-    // thread calls it, never the one that builds the lines). True when the line has its port.
-    virtual bool FindPort() { return true; }
+    // thread calls it, never the one that builds the lines). port: as for Open. True when the line has its
+    // port.
+    virtual bool FindPort(int port) {
+        (void)port;
+        return true;
+    }
 
     virtual SerialLineTransport* AsSerial() { return nullptr; }
     virtual NetworkLineTransport* AsNetwork() { return nullptr; }

@@ -1,7 +1,8 @@
 #pragma once
 // The serial kinds of line: the line controller's letter frames as a byte stream over a COM (a local port,
 // or a COM tunnelled over UDP). Reads wait for the port's time-outs. After a read that timed out, the next
-// clearing of the buffers first waits out a late answer (DiscardLateAnswer).
+// clearing of the buffers first waits out a late answer (DiscardLateAnswer); so it does after an answer
+// that was wrong from its first byte.
 #include "devices/lines/late_answer.h"
 #include "devices/lines/line_transport.h"
 #include "devices/transport/serial_port.h"
@@ -31,6 +32,9 @@ public:
     bool Write(const std::uint8_t* bytes, int count);
     // Up to count bytes within the port's time-outs; how many came.
     int Read(std::uint8_t* bytes, int count);
+    // The answer read was wrong from its first byte: its rest may still be on the way, so the next
+    // clearing of the buffers waits it out as after a time-out.
+    void AnswerSpoiled() { AnswerMissing_ = true; }
 
     // The tunnel's remote volume and recording; a local port answers 0.
     bool GetRemoteVolume(std::int16_t& mic, std::int16_t& aux);

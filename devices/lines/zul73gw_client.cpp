@@ -3,6 +3,7 @@
 #include "devices/lines/zul73gw_client_reply.h"
 
 #include <algorithm>
+#include <chrono>
 
 Z73Client::Z73Client(const std::string& host, int port, int connectTimeoutMs) : Host(host), Port(port) {
     Connect(connectTimeoutMs);
@@ -32,20 +33,26 @@ bool Z73Client::Connect(int connectTimeoutMs) {
 
 bool Z73Client::ReadReply() {
     Reply.fill('\0');
-    if (!Tcp.Select(true, false, false, ReplyWaitMs))
-        return false;
-    const std::uint32_t waiting = Tcp.Available();
-    if (waiting == 0)
-        return false;
-    // One byte at a time up to the line end; the last place stays for the NUL.
-    const std::size_t limit = std::min<std::size_t>(waiting, Reply.size() - 1);
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (!Tcp.Recv(&Reply[i], 1))
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMs);
+    // One byte at a time up to the line end, however many pieces the line comes in within the wait; the
+    // last place stays for the NUL.
+    std::size_t count = 0;
+    while (count < Reply.size() - 1) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (!Tcp.Select(true, false, false, static_cast<int>(std::max<long long>(left, 0))))
             break;
-        if (Reply[i] == '\n')
+        const std::uint32_t waiting = Tcp.Available();
+        if (waiting == 0)
             break;
+        for (std::uint32_t i = 0; i < waiting && count < Reply.size() - 1; ++i) {
+            if (!Tcp.Recv(&Reply[count], 1))
+                return count > 0;
+            if (Reply[count++] == '\n')
+                return true;
+        }
     }
-    return true;
+    return count > 0;
 }
 
 bool Z73Client::Command(const std::string& text) {

@@ -43,14 +43,15 @@ void GatewayLineTransport::SetAnswerTimeout(int ms) {
     Gateway_.Timeout = ms;
 }
 
-bool GatewayLineTransport::FindPort() {
+bool GatewayLineTransport::FindPort(int port) {
+    Gateway_.LineNumber = port;
     if (Gateway_.UdpPort != 0)
         return true;
     if (Gateway_.Host.empty())
         return false;
     Z73Client client(Gateway_.Host, TextPort, TextConnectTimeoutMs);
-    int port = 0;
-    if (client.IsConnected() && client.GetLinePort(Gateway_.LineNumber, port))
-        Gateway_.UdpPort = port;
+    int udpPort = 0;
+    if (client.IsConnected() && client.GetLinePort(port, udpPort))
+        Gateway_.UdpPort = udpPort;
     return Gateway_.UdpPort != 0;
 }

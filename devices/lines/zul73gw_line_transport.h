@@ -23,8 +23,9 @@ public:
     int ErrorCode() const override;
     std::string ErrorText() const override;
     void SetAnswerTimeout(int ms) override;
-    // Without a UDP port, asks the gateway's text interface (TextPort) for the port of its serial line.
-    bool FindPort() override;
+    // Without a UDP port, asks the gateway's text interface (TextPort) for the UDP port of its serial line
+    // port.
+    bool FindPort(int port) override;
 
     ZUL73GW& Gateway() { return Gateway_; }
 

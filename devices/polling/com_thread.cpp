@@ -106,11 +106,12 @@ bool ComThread::WaitForPredecessors() {
 }
 
 bool ComThread::OpenLine() {
-    // A gateway looks its UDP port up here, on the line's own thread.
-    if (!Block.FindPort())
+    const std::int32_t linePort = LinePort.load();
+    const int port = linePort >= 0 ? linePort : Block.GetPortNumber();
+    // A gateway looks the UDP port of its serial line up here, on the line's own thread.
+    if (!Block.FindPort(port))
         return false;
-    const std::int32_t port = LinePort.load();
-    if (!Block.Open(port >= 0 ? port : Block.GetPortNumber()))
+    if (!Block.Open(port))
         return false;
     Block.SetRts(true);
     return true;

@@ -73,12 +73,20 @@ void PauseHandshake::Withdraw() {
     Pending = 0;
 }
 
+std::vector<std::pair<std::thread::id, int>>::iterator PauseHandshake::GivenBackOf(std::thread::id holder) {
+    return std::find_if(GivenBack_.begin(), GivenBack_.end(),
+                        [&](const std::pair<std::thread::id, int>& g) { return g.first == holder; });
+}
+
 bool PauseHandshake::TakeRequest(std::uint32_t ticket, std::uint64_t borrower) {
     return WaitUntil(
         [&] {
             std::lock_guard lock(Lock_);
             if (Pending.load() != 0)
                 return false;
+            // A new take: what the thread took before is settled.
+            if (const auto given = GivenBackOf(std::this_thread::get_id()); given != GivenBack_.end())
+                GivenBack_.erase(given);
             Owner_ = std::this_thread::get_id();
             Depth_ = 1;
             Borrower_ = borrower;
@@ -134,25 +142,34 @@ void PauseHandshake::Release(std::uint64_t borrower) {
     if (me == LoopThread_.load())
         return;
     std::lock_guard lock(Lock_);
-    if (Pending.load() == 0)
-        return;
-    if (Owner_ == me) {
+    if (Pending.load() != 0 && Owner_ == me) {
         if (--Depth_ <= 0)
             Withdraw();
-    } else if (borrower != 0 && borrower == Borrower_) {
+        return;
+    }
+    // A late release of a request given back for this thread: the request standing now is another's.
+    if (const auto given = GivenBackOf(me); given != GivenBack_.end()) {
+        if (--given->second <= 0)
+            GivenBack_.erase(given);
+        return;
+    }
+    if (Pending.load() != 0 && borrower != 0 && borrower == Borrower_) {
+        GivenBack_.emplace_back(Owner_, Depth_);
         Withdraw();
     }
 }
 
 void PauseHandshake::ReleaseHeldBy(std::thread::id holder) {
     std::lock_guard lock(Lock_);
+    if (const auto given = GivenBackOf(holder); given != GivenBack_.end())
+        GivenBack_.erase(given);
     if (Pending.load() != 0 && Owner_ == holder)
         Withdraw();
 }
 
 bool PauseHandshake::HeldBy(std::thread::id holder) {
     std::lock_guard lock(Lock_);
-    return Pending.load() != 0 && Owner_ == holder;
+    return (Pending.load() != 0 && Owner_ == holder) || GivenBackOf(holder) != GivenBack_.end();
 }
 
 void PauseHandshake::EnterLoop() {

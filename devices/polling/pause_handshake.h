@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class PauseHandshake {
 public:
@@ -69,6 +71,7 @@ public:
     };
     // The request held by that thread is given back (the thread ended).
     void ReleaseHeldBy(std::thread::id holder);
+    // That thread holds the request, or still owes releases of one given back for it.
     bool HeldBy(std::thread::id holder);
 
 private:
@@ -76,11 +79,16 @@ private:
     bool WaitForAcknowledge(std::uint32_t ticket);
     // With Lock_ held.
     void Withdraw();
+    // With Lock_ held: the releases the thread still owes for a request given back for it.
+    std::vector<std::pair<std::thread::id, int>>::iterator GivenBackOf(std::thread::id holder);
 
-    std::mutex Lock_; // Owner_, Depth_, Borrower_ and every change of Pending
+    std::mutex Lock_; // Owner_, Depth_, Borrower_, GivenBack_ and every change of Pending
     std::thread::id Owner_{};
     int Depth_ = 0;
     std::uint64_t Borrower_ = 0;
+    // Threads whose request another thread gave back for them, with the releases still to come from them:
+    // those releases no longer name a request of theirs.
+    std::vector<std::pair<std::thread::id, int>> GivenBack_;
     std::atomic<std::uint32_t> NextTicket_{0};
     std::atomic<std::thread::id> LoopThread_{};
     std::shared_ptr<Life> Life_;

@@ -41,8 +41,8 @@ bool LIFTBLOCK::Open(int port) {
     return Transport_ && Transport_->Open(port);
 }
 
-bool LIFTBLOCK::FindPort() {
-    return Transport_ && Transport_->FindPort();
+bool LIFTBLOCK::FindPort(int port) {
+    return Transport_ && Transport_->FindPort(port);
 }
 
 bool LIFTBLOCK::IsOpen() {

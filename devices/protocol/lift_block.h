@@ -40,8 +40,9 @@ public:
     // With debug on, the transport traces to "Debug\Stream<index + 1>.log".
     void SetChannelIndex(int index);
     bool Open(int port);
-    // A gateway line without its UDP port asks the gateway for it (the line's own thread, before Open).
-    bool FindPort();
+    // A gateway line without its UDP port asks the gateway for the one of its serial line port (the line's
+    // own thread, before Open with the same port).
+    bool FindPort(int port);
     bool IsOpen();
     void Purge();
     bool SetRts(bool on);

@@ -36,7 +36,9 @@ int LIFTBLOCK::Transact(std::span<const std::uint8_t> request, std::uint8_t lett
     if (!Serial_->Write(request.data(), static_cast<int>(request.size())))
         return 0;
     int got = Serial_->Read(answer, 1);
-    if (got == 1 && answer[0] == letter && answerLength > 1)
+    if (got == 1 && answer[0] != letter)
+        Serial_->AnswerSpoiled();
+    else if (got == 1 && answerLength > 1)
         got += Serial_->Read(answer + 1, answerLength - 1);
     return got;
 }

@@ -288,3 +288,31 @@ TEST_F(LineAccessTest, ABorrowerThatEndsGivesTheLineBack) {
     PointLineGuard line(*point);
     EXPECT_TRUE(line.Locked());
 }
+
+// The worker's line was given back by its window and taken again for the same device (a window opened
+// anew): the worker's late release leaves that hold alone, and polling stays paused for it.
+TEST_F(LineAccessTest, AWorkersLateReleaseLeavesTheNextHoldOfTheSameDevice) {
+    std::atomic<int> stage{0};
+    std::thread worker([&] {
+        PointLineGuard line(*point);
+        const bool nested = line.Locked() && LockPointLine(*point);
+        stage = nested ? 1 : -1;
+        WaitUntil([&] { return stage == 2; });
+        if (nested) // each take has its late release
+            UnlockPointLine(*point);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return stage != 0; }));
+    ASSERT_EQ(stage, 1);
+    UnlockPointLine(*point);
+    EXPECT_TRUE(thread->NotPaused());
+    {
+        PointLineGuard next(*point);
+        ASSERT_TRUE(next.Locked());
+        stage = 2;
+        worker.join();
+        EXPECT_FALSE(thread->NotPaused()) << "the new hold stands";
+        EXPECT_EQ(thread->PauseAck.load(), thread->PausePending.load());
+    }
+    EXPECT_TRUE(thread->NotPaused());
+    EXPECT_TRUE(PolledAgain());
+}

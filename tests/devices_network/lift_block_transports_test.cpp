@@ -200,7 +200,7 @@ TEST(GatewayLineWithoutPort, AsksTheGatewayForItOnItsOwnThreadBeforeOpening) {
     // Opening does no network wait: without its port the line stays closed.
     EXPECT_FALSE(line.Open(2));
     EXPECT_EQ(line.GetPortNumber(), 2);
-    ASSERT_TRUE(line.FindPort());
+    ASSERT_TRUE(line.FindPort(line.GetPortNumber()));
     EXPECT_EQ(transport->Gateway().UdpPort, sim.UdpPort(2));
     ASSERT_TRUE(line.Open(line.GetPortNumber()));
     line.Address = 17;
@@ -211,6 +211,6 @@ TEST(GatewayLineWithoutPort, AsksTheGatewayForItOnItsOwnThreadBeforeOpening) {
     // A gateway whose text interface is not there leaves the line without its port.
     GatewayLineTransport nowhere("127.0.0.1", 0);
     nowhere.TextPort = UnusedTcpPort();
-    EXPECT_FALSE(nowhere.FindPort());
+    EXPECT_FALSE(nowhere.FindPort(0));
     EXPECT_FALSE(nowhere.Open(0));
 }

@@ -91,3 +91,48 @@ TEST_P(PollingOverNetwork, ALiftBlockIsPolledReportedAndLosesItsLinkWhenSilent) 
     sim.Change([](SimLineController& c) { c.Device(0, Address).Commands[255] = {0x21, 0}; });
     EXPECT_TRUE(window.PumpUntil([&] { return (point->NewState.load() & StateBit::NoAnswer) == 0; }, 60000));
 }
+
+// A gateway line without its UDP port opens on the gateway's serial line of its ComPort, not on line 1.
+TEST(GatewayLineWithoutPortPolled, ItsThreadAsksForThePortOfItsOwnSerialLine) {
+    TempFolder folder;
+    PollSettings settings;
+    RecordingWindow window;
+    NetSimOptions options = SimOptionsFor(GatewayKind);
+    options.GatewayLines = 3;
+    NetDeviceSimulator sim(options);
+    sim.Change([](SimLineController& c) { c.Device(2, Address).Commands[255] = {0x21, 0}; });
+    CMVINFO line;
+    line.Remote = GatewayKind;
+    line.Name = "127.0.0.1";
+    line.Port = 0;
+    line.ComPort = 2;
+    line.LuchNumbers = "1";
+    ASSERT_TRUE(CmvInfoSave(line, 0));
+    auto point = std::make_shared<TGraphPoint>(window.Handle, 0, 0, "Лифт", 0);
+    point->Type = 0;
+    point->Luch = 0;
+    point->Adr = Address;
+    point->Attem = 1;
+    point->Attrib = (point->Attrib.load() & ~AttribBit::SwitchedOff) | AttribBit::LiftControllerPolled |
+                    LIFTBLOCK::ProtocolXAttrib;
+    point->AnswerHistory = 0;
+    PointList.Add(point);
+    Threads.CreateChannels();
+    ASSERT_EQ(Threads.Count(), 1);
+    ComThread* thread = Threads.GetByIndex(0);
+    // The gateway's text interface is the simulator's; the thread is not running yet.
+    auto transport = std::make_unique<GatewayLineTransport>("127.0.0.1", 0);
+    transport->TextPort = sim.TextPort();
+    GatewayLineTransport* gateway = transport.get();
+    thread->Block.Init(GatewayKind, std::move(transport), false);
+    Threads.ResumeAll();
+    EXPECT_TRUE(window.PumpUntil([&] { return (point->AnswerHistory.load() & 0xFF) == 0xFF; }, 20000));
+    if (thread->RequestPause()) {
+        EXPECT_EQ(gateway->Gateway().UdpPort, sim.UdpPort(2)) << "getpsp 3, the line's ComPort + 1";
+        thread->ReleasePause();
+    }
+    Threads.StopAll();
+    Threads.WaitForStopped();
+    PointList.Clear();
+    StopPolling = 0;
+}

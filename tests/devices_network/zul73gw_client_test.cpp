@@ -173,3 +173,36 @@ TEST(GatewayTextCommands, DeferredConnectAndARefusedOne) {
     ASSERT_TRUE(client.GetLinePort(0, port));
     EXPECT_EQ(port, sim.UdpPort(0));
 }
+
+// A reply line that comes in two pieces is read whole: neither the first piece nor, for the next command,
+// the rest of it passes for a reply.
+TEST(GatewayTextCommands, AReplyInPiecesIsReadToItsLineEnd) {
+    TcpListenerPeer peer;
+    std::thread gateway([&] {
+        if (!peer.Accept(5000) || !peer.Send("220 hello\r\n"))
+            return;
+        for (const char* port : {"45123", "45124"}) {
+            std::string line;
+            while (line.empty() || line.back() != '\n') {
+                const std::string got = peer.Receive(1, 3000);
+                if (got.empty())
+                    return;
+                line += got;
+            }
+            peer.Send("200 ");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the rest in a segment of its own
+            peer.Send(std::string(port) + "\r\n");
+        }
+        peer.Receive(64, 5000); // until the client closes
+    });
+    {
+        Z73Client client("127.0.0.1", peer.Port());
+        ASSERT_TRUE(client.IsConnected());
+        int port = 0;
+        EXPECT_TRUE(client.GetLinePort(2, port));
+        EXPECT_EQ(port, 45123);
+        EXPECT_TRUE(client.GetLinePort(3, port));
+        EXPECT_EQ(port, 45124);
+    }
+    gateway.join();
+}

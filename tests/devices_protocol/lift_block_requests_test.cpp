@@ -1,6 +1,7 @@
 // 'X', 'Z' and 'z' requests and their retries on a serial line, answered by the device simulator.
 #include "devices/lines/zul73gw_stop_polling.h"
 #include "simulated_line.h"
+#include "tests/support/pty_pair.h"
 
 #include <string>
 #include <vector>
@@ -230,4 +231,39 @@ TEST_F(SimulatedLine, SendCommandAutoLeavesTheAnswerInTheOrderOfX) {
         EXPECT_EQ(block.AnswerLow, 0x34) << int(protocolX);
         EXPECT_EQ(sim.Requests(), (Requests{protocolX ? "X 11 01 00" : "Z 11 01 00"}));
     }
+}
+
+// An answer wrong from its first byte (a noise byte ahead of a whole answer): the rest, still on its way,
+// is never taken for the next request's answer.
+TEST(SerialLineGarbage, TheRestOfAWrongAnswerIsNotTakenForTheNextOne) {
+    using namespace std::chrono_literals;
+    PtyPair pty;
+    constexpr int comNumber = 11;
+    SetSerialDevicePath(comNumber, pty.SlavePath());
+    auto port = std::make_unique<COM>();
+    port->Timeout = 1000; // a safety net; the device answers at once
+    auto transport = std::make_unique<SerialLineTransport>(std::move(port));
+    transport->LateAnswerQuietMs = 300; // well beyond the rest's lateness
+    LIFTBLOCK block;
+    block.Init(0, std::move(transport), false);
+    ASSERT_TRUE(block.Open(comNumber - 1));
+    std::thread device([&] {
+        if (pty.Read(4, 5000).size() != 4)
+            return;
+        pty.Write(std::string(1, '\0'));
+        std::this_thread::sleep_for(50ms);
+        pty.Write("X\x01\xAA\xBB");
+        if (pty.Read(4, 5000).size() != 4)
+            return;
+        pty.Write("X\x01\x12\x34");
+    });
+    block.Address = 17;
+    EXPECT_FALSE(block.SendCommand(0, 1, 1));
+    EXPECT_EQ(block.Error, LineError::BadRsByte);
+    const bool answered = block.SendCommand(0, 1, 1);
+    device.join();
+    EXPECT_TRUE(answered) << block.ErrorText();
+    EXPECT_EQ(block.AnswerHigh, 0x12);
+    EXPECT_EQ(block.AnswerLow, 0x34);
+    ClearSerialDevicePaths();
 }
