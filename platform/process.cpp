@@ -267,6 +267,8 @@ bool ReadProgramOutput(const std::string& program, const std::vector<std::string
 
     int status = 0;
     if (!WaitForChild(pid, deadline, status)) {
+        // Its group too: what a wrapper started must not run on and write after the limit.
+        ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return false;

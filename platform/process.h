@@ -27,8 +27,8 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
                   int waitLimitMs = DefaultProgramWaitMs);
 
 // Runs a program and collects what it writes to its standard output (at most maxOutput bytes kept).
-// A program still running after waitLimitMs is killed. Returns true when it started and ended in time;
-// exitCode as for StartProgram.
+// A program still running after waitLimitMs is killed, with its process group. Returns true when it started
+// and ended in time; exitCode as for StartProgram.
 bool ReadProgramOutput(const std::string& program, const std::vector<std::string>& arguments,
                        std::string& output, int waitLimitMs, std::int32_t* exitCode = nullptr,
                        std::size_t maxOutput = 64 * 1024);

@@ -232,6 +232,31 @@ TEST(ReadProgramOutput, KillsAProgramPastItsLimitAndKeepsAtMostTheLimit) {
     EXPECT_EQ(output, "0123");
 }
 
+// True once the process has ended (gone, or a zombie waiting for its parent).
+bool ProcessEnded(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
+TEST(ReadProgramOutput, KillsWhatTheProgramStartedWithItPastItsLimit) {
+    TempFolder folder;
+    // A wrapper whose helper would still be running (and writing) after the limit.
+    const std::string script = WriteScript(folder, "wrap.sh", "sleep 30 &\necho $!\nwait\n");
+    std::string output;
+    EXPECT_FALSE(ReadProgramOutput(script, {}, output, 1000));
+    ASSERT_FALSE(output.empty());
+    const std::string helper = output.substr(0, output.find('\n'));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ProcessEnded(helper) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ProcessEnded(helper));
+}
+
 TEST(SplitArguments, WindowsCommandLineRules) {
     struct Case {
         const char* Text;
