@@ -140,7 +140,11 @@ void UseAudioDeviceSettings() {
     AlsaWaveBackend& alsa = ProgramAlsaBackend();
     const auto named = [&](WaveDirection direction, const std::string& name) -> std::string {
         const int index = FindWaveDevice(alsa, direction, name);
-        return index < 0 ? std::string() : alsa.DeviceNames(direction)[static_cast<std::size_t>(index)];
+        // The cards are listed again here: one unplugged in between leaves a shorter list.
+        const std::vector<std::string> names = alsa.DeviceNames(direction);
+        return index < 0 || static_cast<std::size_t>(index) >= names.size()
+                   ? std::string()
+                   : names[static_cast<std::size_t>(index)];
     };
     alsa.SetDefaultDevices(named(WaveDirection::Input, AudioInDevice),
                            named(WaveDirection::Output, AudioOutDevice));
