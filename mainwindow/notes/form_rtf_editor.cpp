@@ -324,21 +324,20 @@ void TFormRtfEditor::OpenClick() {
     SaveOnClose = false;
 }
 
-void TFormRtfEditor::SaveClick() {
+bool TFormRtfEditor::SaveClick() {
     if (!Modified())
-        return;
-    if (FileName().isEmpty()) {
-        SaveAsClick();
-        return;
-    }
-    SaveToFile(FileName());
+        return true;
+    if (FileName().isEmpty())
+        return SaveAsClick();
+    return SaveToFile(FileName());
 }
 
-void TFormRtfEditor::SaveAsClick() {
+bool TFormRtfEditor::SaveAsClick() {
     const QString chosen = ChooseSaveFile();
     if (chosen.isEmpty() || !SaveToFile(chosen))
-        return;
+        return false;
     SetFileName(chosen);
+    return true;
 }
 
 void TFormRtfEditor::NewClick() {
@@ -433,8 +432,12 @@ void TFormRtfEditor::SwatchClicked(int index, Qt::MouseButton button) {
 
 void TFormRtfEditor::closeEvent(QCloseEvent* event) {
     SaveSettings();
-    if (SaveOnClose)
-        SaveClick();
+    // Notes that could not be written stay open unless the user lets them go.
+    if (SaveOnClose && !SaveClick() &&
+        !AskYesNo(Text("Не удалось сохранить файл ") + FileName() + Text("\nЗакрыть без сохранения?"))) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -182,4 +183,29 @@ TEST_F(NotesEditorTest, NewAsksOnlyWhenModified) {
     EXPECT_EQ(asked.size(), 2u);
     Close();
     EXPECT_EQ(Folder.Read("Problems.txt"), "");
+}
+
+TEST_F(NotesEditorTest, NotesThatCannotBeWrittenKeepTheWindowOpenUnlessTheUserLetsThemGo) {
+    TFormRtfEditor* editor = OpenNotes();
+    // The temporary file of the replacing write cannot be made: a folder with something in it stands there.
+    std::filesystem::create_directories(Folder.File("Problems.tmp") + "/x");
+    TypeAtEnd(editor->RichEdit1, "Лифт 3 стоит");
+    QStringList asked;
+    bool letGo = false;
+    editor->AskYesNo = [&](const QString& text) {
+        asked << text;
+        return letGo;
+    };
+    EXPECT_FALSE(editor->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("Problems.txt"));
+    EXPECT_TRUE(Editor);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "Лифт 3 стоит");
+    EXPECT_TRUE(editor->Modified());
+
+    letGo = true;
+    EXPECT_TRUE(editor->close());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(Folder.Read("Problems.txt"), "");
+    delete Editor.data();
 }
