@@ -466,6 +466,12 @@ TFormRtfEditor* OpenProblemsNotes(QWidget* mainWindow, QPointer<TFormRtfEditor>&
         return nullptr;
     if (!editor)
         editor = new TFormRtfEditor(mainWindow);
+    else if (editor->Modified() && !editor->AskYesNo(Text("Файл не сохранен...Продолжить?"))) {
+        // Unsaved text in the open editor is kept; the editor just comes forward.
+        editor->show();
+        editor->raise();
+        return editor;
+    }
     if (!editor->LoadFile(QString::fromStdString(path)))
         return nullptr;
     editor->ApplyCaretPosition();

@@ -113,7 +113,8 @@ private:
 };
 
 // The main window's "&Неисправности": "Problems.txt" of the program folder (made empty when missing) in
-// the one notes editor (made when editor is null), caret at the remembered place, caption "Сведения о
+// the one notes editor (made when editor is null; an open one with unsaved text asks first and, on No,
+// only comes forward), caret at the remembered place, caption "Сведения о
 // неисправностях", saved when it closes (when that fails, the user is asked whether to close anyway). Null
 // when the file cannot be made or read.
 TFormRtfEditor* OpenProblemsNotes(QWidget* mainWindow, QPointer<TFormRtfEditor>& editor);

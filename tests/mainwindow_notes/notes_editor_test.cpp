@@ -209,3 +209,28 @@ TEST_F(NotesEditorTest, NotesThatCannotBeWrittenKeepTheWindowOpenUnlessTheUserLe
     EXPECT_EQ(Folder.Read("Problems.txt"), "");
     delete Editor.data();
 }
+
+TEST_F(NotesEditorTest, OpeningTheNotesAgainAsksBeforeDroppingUnsavedText) {
+    Folder.Write("Problems.txt", "old");
+    TFormRtfEditor* editor = OpenNotes();
+    TypeAtEnd(editor->RichEdit1, " and new");
+    int asked = 0;
+    bool drop = false;
+    editor->AskYesNo = [&](const QString&) {
+        ++asked;
+        return drop;
+    };
+    EXPECT_EQ(OpenNotes(), editor);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "old and new");
+    EXPECT_TRUE(editor->Modified());
+
+    drop = true;
+    EXPECT_EQ(OpenNotes(), editor);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "old");
+
+    EXPECT_EQ(OpenNotes(), editor); // nothing typed since: no question
+    EXPECT_EQ(asked, 2);
+    Close();
+}
