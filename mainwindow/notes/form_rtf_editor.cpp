@@ -7,6 +7,7 @@
 #include "platform/program_path.h"
 #include "ui/color_value.h"
 #include "ui/form_placement.h"
+#include "ui/user_file.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -302,7 +303,7 @@ bool TFormRtfEditor::LoadFile(const QString& fileName) {
 }
 
 bool TFormRtfEditor::SaveToFile(const QString& fileName) {
-    if (!ReplaceFile(fileName.toStdString(), RichEdit1->toHtml().toStdString()))
+    if (!WriteUserFile(fileName.toStdString(), RichEdit1->toHtml().toStdString()))
         return false;
     RichEdit1->document()->setModified(false);
     return true;

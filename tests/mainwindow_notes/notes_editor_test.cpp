@@ -187,8 +187,9 @@ TEST_F(NotesEditorTest, NewAsksOnlyWhenModified) {
 
 TEST_F(NotesEditorTest, NotesThatCannotBeWrittenKeepTheWindowOpenUnlessTheUserLetsThemGo) {
     TFormRtfEditor* editor = OpenNotes();
-    // The temporary file of the replacing write cannot be made: a folder with something in it stands there.
-    std::filesystem::create_directories(Folder.File("Problems.tmp") + "/x");
+    // The file cannot be replaced: a folder with something in it stands in its place.
+    std::filesystem::remove(Folder.File("Problems.txt"));
+    std::filesystem::create_directories(Folder.File("Problems.txt") + "/x");
     TypeAtEnd(editor->RichEdit1, "Лифт 3 стоит");
     QStringList asked;
     bool letGo = false;
@@ -206,7 +207,7 @@ TEST_F(NotesEditorTest, NotesThatCannotBeWrittenKeepTheWindowOpenUnlessTheUserLe
     letGo = true;
     EXPECT_TRUE(editor->close());
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(Folder.Read("Problems.txt"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(Folder.File("Problems.txt") + "/x"));
     delete Editor.data();
 }
 
@@ -232,5 +233,16 @@ TEST_F(NotesEditorTest, OpeningTheNotesAgainAsksBeforeDroppingUnsavedText) {
 
     EXPECT_EQ(OpenNotes(), editor); // nothing typed since: no question
     EXPECT_EQ(asked, 2);
+    Close();
+}
+
+TEST_F(NotesEditorTest, SaveAsLeavesTheUsersOtherFilesAlone) {
+    Folder.Write("Мои/заметки.tmp", "чужой файл");
+    TFormRtfEditor* editor = OpenNotes();
+    TypeAtEnd(editor->RichEdit1, "текст");
+    editor->ChooseSaveFile = [this] { return QString::fromStdString(Folder.File("Мои/заметки.rtf")); };
+    EXPECT_TRUE(editor->SaveAsClick());
+    EXPECT_NE(Folder.Read("Мои/заметки.rtf"), "");
+    EXPECT_EQ(Folder.Read("Мои/заметки.tmp"), "чужой файл");
     Close();
 }
