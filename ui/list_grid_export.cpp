@@ -1,7 +1,7 @@
 #include "ui/list_grid_export.h"
 
 #include "platform/codec.h"
-#include "platform/file_replace.h"
+#include "ui/user_file.h"
 
 namespace {
 
@@ -34,5 +34,5 @@ std::string GridExportBytes(const GridRows& rows, bool csv) {
 }
 
 bool WriteGridExport(const std::string& fileName, const GridRows& rows, bool csv) {
-    return !fileName.empty() && ReplaceFile(fileName, GridExportBytes(rows, csv));
+    return WriteUserFile(fileName, GridExportBytes(rows, csv));
 }

@@ -7,6 +7,7 @@
 #include "platform/program_path.h"
 #include "ui/color_value.h"
 #include "ui/form_placement.h"
+#include "ui/user_file.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -302,7 +303,7 @@ bool TFormRtfEditor::LoadFile(const QString& fileName) {
 }
 
 bool TFormRtfEditor::SaveToFile(const QString& fileName) {
-    if (!ReplaceFile(fileName.toStdString(), RichEdit1->toHtml().toStdString()))
+    if (!WriteUserFile(fileName.toStdString(), RichEdit1->toHtml().toStdString()))
         return false;
     RichEdit1->document()->setModified(false);
     return true;
@@ -324,21 +325,20 @@ void TFormRtfEditor::OpenClick() {
     SaveOnClose = false;
 }
 
-void TFormRtfEditor::SaveClick() {
+bool TFormRtfEditor::SaveClick() {
     if (!Modified())
-        return;
-    if (FileName().isEmpty()) {
-        SaveAsClick();
-        return;
-    }
-    SaveToFile(FileName());
+        return true;
+    if (FileName().isEmpty())
+        return SaveAsClick();
+    return SaveToFile(FileName());
 }
 
-void TFormRtfEditor::SaveAsClick() {
+bool TFormRtfEditor::SaveAsClick() {
     const QString chosen = ChooseSaveFile();
     if (chosen.isEmpty() || !SaveToFile(chosen))
-        return;
+        return false;
     SetFileName(chosen);
+    return true;
 }
 
 void TFormRtfEditor::NewClick() {
@@ -433,8 +433,12 @@ void TFormRtfEditor::SwatchClicked(int index, Qt::MouseButton button) {
 
 void TFormRtfEditor::closeEvent(QCloseEvent* event) {
     SaveSettings();
-    if (SaveOnClose)
-        SaveClick();
+    // Notes that could not be written stay open unless the user lets them go.
+    if (SaveOnClose && !SaveClick() &&
+        !AskYesNo(Text("Не удалось сохранить файл ") + FileName() + Text("\nЗакрыть без сохранения?"))) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -463,6 +467,12 @@ TFormRtfEditor* OpenProblemsNotes(QWidget* mainWindow, QPointer<TFormRtfEditor>&
         return nullptr;
     if (!editor)
         editor = new TFormRtfEditor(mainWindow);
+    else if (editor->Modified() && !editor->AskYesNo(Text("Файл не сохранен...Продолжить?"))) {
+        // Unsaved text in the open editor is kept; the editor just comes forward.
+        editor->show();
+        editor->raise();
+        return editor;
+    }
     if (!editor->LoadFile(QString::fromStdString(path)))
         return nullptr;
     editor->ApplyCaretPosition();

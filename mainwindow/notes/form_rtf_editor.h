@@ -39,8 +39,9 @@ public:
 
     // Menu commands.
     void OpenClick();
-    void SaveClick();
-    void SaveAsClick();
+    // Save and save as: false when the text was not written (no name chosen or the write failed).
+    bool SaveClick();
+    bool SaveAsClick();
     void NewClick();
     void PrintClick();
     void AddDateClick();
@@ -112,6 +113,8 @@ private:
 };
 
 // The main window's "&Неисправности": "Problems.txt" of the program folder (made empty when missing) in
-// the one notes editor (made when editor is null), caret at the remembered place, caption "Сведения о
-// неисправностях", saved when it closes. Null when the file cannot be made or read.
+// the one notes editor (made when editor is null; an open one with unsaved text asks first and, on No,
+// only comes forward), caret at the remembered place, caption "Сведения о
+// неисправностях", saved when it closes (when that fails, the user is asked whether to close anyway). Null
+// when the file cannot be made or read.
 TFormRtfEditor* OpenProblemsNotes(QWidget* mainWindow, QPointer<TFormRtfEditor>& editor);

@@ -58,8 +58,8 @@ void TFormSetup::BuildLinePage() {
     auto* popup = new QMenu(ListCmv);
     popup->setObjectName("PopupCmv");
     popup->addAction(QText("Удалить все ЦМВ"), this, [this] {
-        ListCmv->clear();
-        DeleteAllLines();
+        if (DeleteAllLines())
+            ListCmv->clear();
     });
     connect(ListCmv, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(ListCmv->mapToGlobal(at)); });

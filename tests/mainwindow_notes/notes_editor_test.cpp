@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -182,4 +183,66 @@ TEST_F(NotesEditorTest, NewAsksOnlyWhenModified) {
     EXPECT_EQ(asked.size(), 2u);
     Close();
     EXPECT_EQ(Folder.Read("Problems.txt"), "");
+}
+
+TEST_F(NotesEditorTest, NotesThatCannotBeWrittenKeepTheWindowOpenUnlessTheUserLetsThemGo) {
+    TFormRtfEditor* editor = OpenNotes();
+    // The file cannot be replaced: a folder with something in it stands in its place.
+    std::filesystem::remove(Folder.File("Problems.txt"));
+    std::filesystem::create_directories(Folder.File("Problems.txt") + "/x");
+    TypeAtEnd(editor->RichEdit1, "Лифт 3 стоит");
+    QStringList asked;
+    bool letGo = false;
+    editor->AskYesNo = [&](const QString& text) {
+        asked << text;
+        return letGo;
+    };
+    EXPECT_FALSE(editor->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("Problems.txt"));
+    EXPECT_TRUE(Editor);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "Лифт 3 стоит");
+    EXPECT_TRUE(editor->Modified());
+
+    letGo = true;
+    EXPECT_TRUE(editor->close());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(std::filesystem::is_directory(Folder.File("Problems.txt") + "/x"));
+    delete Editor.data();
+}
+
+TEST_F(NotesEditorTest, OpeningTheNotesAgainAsksBeforeDroppingUnsavedText) {
+    Folder.Write("Problems.txt", "old");
+    TFormRtfEditor* editor = OpenNotes();
+    TypeAtEnd(editor->RichEdit1, " and new");
+    int asked = 0;
+    bool drop = false;
+    editor->AskYesNo = [&](const QString&) {
+        ++asked;
+        return drop;
+    };
+    EXPECT_EQ(OpenNotes(), editor);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "old and new");
+    EXPECT_TRUE(editor->Modified());
+
+    drop = true;
+    EXPECT_EQ(OpenNotes(), editor);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(editor->RichEdit1->toPlainText().toStdString(), "old");
+
+    EXPECT_EQ(OpenNotes(), editor); // nothing typed since: no question
+    EXPECT_EQ(asked, 2);
+    Close();
+}
+
+TEST_F(NotesEditorTest, SaveAsLeavesTheUsersOtherFilesAlone) {
+    Folder.Write("Мои/заметки.tmp", "чужой файл");
+    TFormRtfEditor* editor = OpenNotes();
+    TypeAtEnd(editor->RichEdit1, "текст");
+    editor->ChooseSaveFile = [this] { return QString::fromStdString(Folder.File("Мои/заметки.rtf")); };
+    EXPECT_TRUE(editor->SaveAsClick());
+    EXPECT_NE(Folder.Read("Мои/заметки.rtf"), "");
+    EXPECT_EQ(Folder.Read("Мои/заметки.tmp"), "чужой файл");
+    Close();
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -156,6 +157,25 @@ TEST_F(ListPagesTest, DeletingEveryLineRemovesTheFileEvenAfterCancel) {
     // A later dialog starts with an empty list.
     auto next = OpenWithAnswers({});
     EXPECT_EQ(next->ListCmv->count(), 0);
+}
+
+TEST_F(ListPagesTest, DeletingEveryLineThatFailsKeepsTheLinesShown) {
+    WriteLines({"1", "2"});
+    // An immutable "Cmv.ini" cannot be removed, not even by root.
+    const std::string file = Folder.File("Cmv.ini");
+    if (std::system(("chattr +i '" + file + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no immutable files here";
+    struct Unlock {
+        std::string File;
+        ~Unlock() { std::system(("chattr -i '" + File + "'").c_str()); }
+    } unlock{file};
+    auto dialog = OpenWithAnswers({});
+    auto* popup = dialog->findChild<QMenu*>("PopupCmv");
+    ASSERT_NE(popup, nullptr);
+    popup->actions().front()->trigger();
+    EXPECT_TRUE(Folder.Exists("Cmv.ini"));
+    ASSERT_EQ(dialog->ListCmv->count(), 2);
+    EXPECT_EQ(dialog->ListCmv->item(1)->text().toStdString(), "ЦМВ-Л-4 (COM2)");
 }
 
 TEST_F(ListPagesTest, TimeoutTakesOnlyNumbersFrom30To2000AtOnce) {

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <memory>
 
@@ -172,6 +174,22 @@ TEST_F(ListGridTest, ExportCancelledOrUnwritable) {
     EXPECT_TRUE(Dialogs.Messages[0].first.startsWith("Не удалось записать файл "))
         << Dialogs.Messages[0].first.toStdString();
     EXPECT_TRUE(Dialogs.Questions.empty());
+}
+
+TEST_F(ListGridTest, ExportLeavesTheUsersOtherFilesAlone) {
+    // Files of the chosen folder named like a temporary file of the export are the user's own.
+    Dir.Write("alarms.tmp", "мой файл");
+    Dir.Write("alarms.csv.tmp", "ещё один");
+    Dialogs.FileName = Dir.File("alarms.csv");
+    Dialogs.AnswerYes = false;
+    EXPECT_FALSE(Grid->ExportToFile(true, Dialogs.Make()));
+    EXPECT_EQ(Cp1251ToUtf8(Dir.Read("alarms.csv")).substr(0, 4), "№;");
+    EXPECT_EQ(Dir.Read("alarms.tmp"), "мой файл");
+    EXPECT_EQ(Dir.Read("alarms.csv.tmp"), "ещё один");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Dir.File("")))
+        ++files;
+    EXPECT_EQ(files, 3u);
 }
 
 TEST_F(ListGridTest, DispatcherNameDefaultsToTheMapName) {
