@@ -24,7 +24,8 @@ THintGradient HintGradientFor(int lineCount) {
 int NextGradientChannel(int value, std::int32_t step, const THintGradient& pace) {
     if (value <= pace.Floor)
         return value;
-    return std::clamp(value - static_cast<int>(step) * pace.Factor, 0, 255);
+    const std::int64_t next = value - static_cast<std::int64_t>(step) * pace.Factor;
+    return static_cast<int>(std::clamp<std::int64_t>(next, 0, 255));
 }
 
 std::vector<std::string> HintCaptionLines(std::string_view caption) {

@@ -15,6 +15,9 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <cstdint>
+#include <limits>
+
 TEST(HintStyle, HintColorFromSteps) {
     struct Row {
         std::int32_t R, G, B;
@@ -46,6 +49,10 @@ TEST(HintStyle, GradientFadesFasterForShortCaptions) {
     EXPECT_EQ(NextGradientChannel(33, 10, HintGradientFor(1)), 33);
     EXPECT_EQ(NextGradientChannel(34, 10, HintGradientFor(1)), 4);
     EXPECT_EQ(NextGradientChannel(40, 20, HintGradientFor(1)), 0);
+    // Steps far out of range from a hand-edited Lift.ini only clamp the channel.
+    EXPECT_EQ(NextGradientChannel(200, -390451573, HintGradientFor(3)), 255);
+    EXPECT_EQ(NextGradientChannel(200, std::numeric_limits<std::int32_t>::min(), HintGradientFor(1)), 255);
+    EXPECT_EQ(NextGradientChannel(200, std::numeric_limits<std::int32_t>::max(), HintGradientFor(1)), 0);
 }
 
 TEST(HintStyle, CaptionLinesAndBoxSize) {
