@@ -99,7 +99,7 @@ bool TMCODES::ReadAt(TMCODE& record, int index) {
     return true;
 }
 
-bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep) {
+bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep, const TMCODE* appended) {
     const std::string registry = MakeProgramPath(RegistryName);
     UniqueFd source(OpenForReading(registry));
     if (!source.Ok())
@@ -119,7 +119,12 @@ bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep) {
                 if (!WriteAll(target, bytes.data(), bytes.size()))
                     return false;
             }
-            return result == ReadResult::End;
+            if (result != ReadResult::End)
+                return false;
+            if (!appended)
+                return true;
+            const std::string bytes = appended->ToBytes();
+            return WriteAll(target, bytes.data(), bytes.size());
         },
         options);
 }
@@ -154,10 +159,10 @@ bool TMCODES::AddLocked(const TMCODE& record) {
     if (found) {
         if (StoredName(known.Name) == StoredName(record.Name))
             return true;
-        if (!Rewrite([&](int, TMCODE& stored) {
-                return stored.Code != record.Code || stored.Group != record.Group;
-            }))
-            return false;
+        // The old records and the new one change in one rewrite, so a failed write loses neither.
+        return Rewrite(
+            [&](int, TMCODE& stored) { return stored.Code != record.Code || stored.Group != record.Group; },
+            &record);
     }
     UniqueFd file(OpenFile(MakeProgramPath(RegistryName), O_WRONLY | O_CREAT, 0644));
     if (!file.Ok())

@@ -37,9 +37,10 @@ private:
     // readFailed (when given) tells whether a failed read ended the search.
     bool FindLocked(TMCODE& record, bool byGroup, bool* readFailed);
     bool AddLocked(const TMCODE& record);
-    // Copies every record through keep (index, record in/out; false drops it) into the temporary file and
-    // puts that in place of the registry; false (registry unchanged) when a read or write fails.
-    bool Rewrite(const std::function<bool(int, TMCODE&)>& keep);
+    // Copies every record through keep (index, record in/out; false drops it), then appended when given,
+    // into the temporary file and puts that in place of the registry; false (registry unchanged) when a
+    // read or write fails.
+    bool Rewrite(const std::function<bool(int, TMCODE&)>& keep, const TMCODE* appended = nullptr);
 
     std::mutex Lock_;
 };

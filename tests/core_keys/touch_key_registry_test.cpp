@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -336,4 +339,40 @@ TEST_F(RegistryTest, ANameWithLineBreaksStaysInItsSection) {
     EXPECT_EQ(read.SectionCount(), 1u);
     EXPECT_EQ(read.ReadString("User1", "Name", ""), "Иванов [User9] Key=0000000000000000");
     EXPECT_EQ(read.ReadString("User1", "Key", ""), Holder("", 1).CodeText());
+}
+
+namespace {
+
+// Files may grow to at most limit bytes while it lives, as on a disk that is nearly full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &Old_);
+        rlimit lowered = Old_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &Old_);
+        std::signal(SIGXFSZ, OldHandler_);
+    }
+
+private:
+    rlimit Old_{};
+    void (*OldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, AHolderThatCannotBeWrittenAgainIsNotLost) {
+    ASSERT_TRUE(Keys.Add(Holder("A", 1, 0)));
+    ASSERT_TRUE(Keys.Add(Holder("B", 2, 0)));
+    const std::string before = File();
+    {
+        // Room for the records left after taking the holder out, not for the holder written back.
+        FileSizeLimit limit(before.size() - 1);
+        EXPECT_FALSE(Keys.Add(Holder("A2", 1, 0)));
+    }
+    EXPECT_EQ(File(), before);
 }
