@@ -149,6 +149,26 @@ bool TMCODES::DeleteAt(int index) {
     return Rewrite([&](int i, TMCODE&) { return i != index; });
 }
 
+bool TMCODES::Move(const TMCODE& record, std::uint8_t group) {
+    std::lock_guard lock(Lock_);
+    TMCODE moved = record;
+    moved.Group = group;
+    TMCODE known = moved;
+    bool readFailed = false;
+    const bool found = group != record.Group && FindLocked(known, true, &readFailed);
+    if (readFailed)
+        return false;
+    // The same holder already in the new group stays; another one found there gives way to the moved record.
+    const bool alreadyThere = found && StoredName(known.Name) == StoredName(record.Name);
+    const bool replaced = found && !alreadyThere;
+    return Rewrite(
+        [&](int, TMCODE& stored) {
+            return stored.Code != record.Code ||
+                   (stored.Group != record.Group && !(replaced && stored.Group == group));
+        },
+        alreadyThere ? nullptr : &moved);
+}
+
 bool TMCODES::AddLocked(const TMCODE& record) {
     TMCODE known = record;
     bool readFailed = false;

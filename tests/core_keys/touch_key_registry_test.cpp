@@ -2,14 +2,12 @@
 
 #include "core/ini/fast_ini_file.h"
 #include "platform/fd_io.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -340,30 +338,6 @@ TEST_F(RegistryTest, ANameWithLineBreaksStaysInItsSection) {
     EXPECT_EQ(read.ReadString("User1", "Name", ""), "Иванов [User9] Key=0000000000000000");
     EXPECT_EQ(read.ReadString("User1", "Key", ""), Holder("", 1).CodeText());
 }
-
-namespace {
-
-// Files may grow to at most limit bytes while it lives, as on a disk that is nearly full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &Old_);
-        rlimit lowered = Old_;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &Old_);
-        std::signal(SIGXFSZ, OldHandler_);
-    }
-
-private:
-    rlimit Old_{};
-    void (*OldHandler_)(int) = nullptr;
-};
-
-} // namespace
 
 TEST_F(RegistryTest, AHolderThatCannotBeWrittenAgainIsNotLost) {
     ASSERT_TRUE(Keys.Add(Holder("A", 1, 0)));
