@@ -99,7 +99,7 @@ bool TMCODES::ReadAt(TMCODE& record, int index) {
     return true;
 }
 
-bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep) {
+bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep, const TMCODE* appended) {
     const std::string registry = MakeProgramPath(RegistryName);
     UniqueFd source(OpenForReading(registry));
     if (!source.Ok())
@@ -119,7 +119,12 @@ bool TMCODES::Rewrite(const std::function<bool(int, TMCODE&)>& keep) {
                 if (!WriteAll(target, bytes.data(), bytes.size()))
                     return false;
             }
-            return result == ReadResult::End;
+            if (result != ReadResult::End)
+                return false;
+            if (!appended)
+                return true;
+            const std::string bytes = appended->ToBytes();
+            return WriteAll(target, bytes.data(), bytes.size());
         },
         options);
 }
@@ -144,6 +149,26 @@ bool TMCODES::DeleteAt(int index) {
     return Rewrite([&](int i, TMCODE&) { return i != index; });
 }
 
+bool TMCODES::Move(const TMCODE& record, std::uint8_t group) {
+    std::lock_guard lock(Lock_);
+    TMCODE moved = record;
+    moved.Group = group;
+    TMCODE known = moved;
+    bool readFailed = false;
+    const bool found = group != record.Group && FindLocked(known, true, &readFailed);
+    if (readFailed)
+        return false;
+    // The same holder already in the new group stays; another one found there gives way to the moved record.
+    const bool alreadyThere = found && StoredName(known.Name) == StoredName(record.Name);
+    const bool replaced = found && !alreadyThere;
+    return Rewrite(
+        [&](int, TMCODE& stored) {
+            return stored.Code != record.Code ||
+                   (stored.Group != record.Group && !(replaced && stored.Group == group));
+        },
+        alreadyThere ? nullptr : &moved);
+}
+
 bool TMCODES::AddLocked(const TMCODE& record) {
     TMCODE known = record;
     bool readFailed = false;
@@ -154,10 +179,10 @@ bool TMCODES::AddLocked(const TMCODE& record) {
     if (found) {
         if (StoredName(known.Name) == StoredName(record.Name))
             return true;
-        if (!Rewrite([&](int, TMCODE& stored) {
-                return stored.Code != record.Code || stored.Group != record.Group;
-            }))
-            return false;
+        // The old records and the new one change in one rewrite, so a failed write loses neither.
+        return Rewrite(
+            [&](int, TMCODE& stored) { return stored.Code != record.Code || stored.Group != record.Group; },
+            &record);
     }
     UniqueFd file(OpenFile(MakeProgramPath(RegistryName), O_WRONLY | O_CREAT, 0644));
     if (!file.Ok())

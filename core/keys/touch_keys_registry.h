@@ -24,6 +24,9 @@ public:
     bool Replace(const TMCODE& record, int index);
     // Rewrites the file without every record of the record's code and group.
     bool Delete(const TMCODE& record);
+    // Takes every record of the record's code and group out and adds the record with the new group, as
+    // Delete then Add would, in one rewrite: a failed write leaves the registry as it was.
+    bool Move(const TMCODE& record, std::uint8_t group);
     // Rewrites the file without record number index.
     bool DeleteAt(int index);
     // Adds the keys of "Codes.bin" whose CRC is good; nothing happens without that file.
@@ -37,9 +40,10 @@ private:
     // readFailed (when given) tells whether a failed read ended the search.
     bool FindLocked(TMCODE& record, bool byGroup, bool* readFailed);
     bool AddLocked(const TMCODE& record);
-    // Copies every record through keep (index, record in/out; false drops it) into the temporary file and
-    // puts that in place of the registry; false (registry unchanged) when a read or write fails.
-    bool Rewrite(const std::function<bool(int, TMCODE&)>& keep);
+    // Copies every record through keep (index, record in/out; false drops it), then appended when given,
+    // into the temporary file and puts that in place of the registry; false (registry unchanged) when a
+    // read or write fails.
+    bool Rewrite(const std::function<bool(int, TMCODE&)>& keep, const TMCODE* appended = nullptr);
 
     std::mutex Lock_;
 };

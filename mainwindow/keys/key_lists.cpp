@@ -28,11 +28,7 @@ std::vector<std::string> RegistryOrganisations(TMCODES& registry) {
 }
 
 bool MoveKeyToGroup(TMCODES& registry, const TMCODE& record, std::uint8_t group) {
-    if (!registry.Delete(record))
-        return false;
-    TMCODE moved = record;
-    moved.Group = group;
-    return registry.Add(moved);
+    return registry.Move(record, group);
 }
 
 std::string PhotoFolder() {

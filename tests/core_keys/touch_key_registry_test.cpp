@@ -2,6 +2,7 @@
 
 #include "core/ini/fast_ini_file.h"
 #include "platform/fd_io.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +337,16 @@ TEST_F(RegistryTest, ANameWithLineBreaksStaysInItsSection) {
     EXPECT_EQ(read.SectionCount(), 1u);
     EXPECT_EQ(read.ReadString("User1", "Name", ""), "Иванов [User9] Key=0000000000000000");
     EXPECT_EQ(read.ReadString("User1", "Key", ""), Holder("", 1).CodeText());
+}
+
+TEST_F(RegistryTest, AHolderThatCannotBeWrittenAgainIsNotLost) {
+    ASSERT_TRUE(Keys.Add(Holder("A", 1, 0)));
+    ASSERT_TRUE(Keys.Add(Holder("B", 2, 0)));
+    const std::string before = File();
+    {
+        // Room for the records left after taking the holder out, not for the holder written back.
+        FileSizeLimit limit(before.size() - 1);
+        EXPECT_FALSE(Keys.Add(Holder("A2", 1, 0)));
+    }
+    EXPECT_EQ(File(), before);
 }

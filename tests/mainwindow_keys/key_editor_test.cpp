@@ -6,6 +6,7 @@
 
 #include "core/keys/touch_keys_registry.h"
 #include "core/settings/settings_table.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <QApplication>
@@ -183,4 +184,49 @@ TEST_F(KeyEditorTest, GroupPickerShowsThePresetAndEscapeCancels) {
     again.findChild<QPushButton*>("ButtonOK")->click();
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(again.SelectedGroup, 5);
+}
+
+TEST_F(KeyEditorTest, AKeyMovedToAnotherGroupIsNeverLost) {
+    TMCODES registry;
+    const auto holder = [](const char* name, const char* code, std::uint8_t group) {
+        TMCODE record;
+        record.Name = name;
+        record.SetCodeText(code);
+        record.Group = group;
+        return record;
+    };
+    const auto names = [&registry] {
+        std::vector<std::string> all;
+        TMCODE record;
+        for (int i = 0; registry.ReadAt(record, i); ++i)
+            all.push_back(record.Name + "/" + std::to_string(record.Group));
+        return all;
+    };
+    using NameList = std::vector<std::string>;
+    ASSERT_TRUE(registry.Add(holder("A", Sample, 0)));
+    ASSERT_TRUE(registry.Add(holder("B", "0A00000002B81C02", 0)));
+    const std::string before = Folder.Read("TouchMem.bin");
+    {
+        // Room for the registry without the key, not for the key written back.
+        FileSizeLimit limit(before.size() - 1);
+        EXPECT_FALSE(MoveKeyToGroup(registry, holder("A", Sample, 0), 3));
+    }
+    EXPECT_EQ(Folder.Read("TouchMem.bin"), before);
+
+    // Another holder of the code in the new group gives way to the moved one.
+    ASSERT_TRUE(registry.Add(holder("C", Sample, 3)));
+    EXPECT_TRUE(MoveKeyToGroup(registry, holder("A", Sample, 0), 3));
+    EXPECT_EQ(names(), (NameList{"B/0", "A/3"}));
+    // The same holder there already: only the old group's record goes.
+    ASSERT_TRUE(registry.Add(holder("A", Sample, 5)));
+    EXPECT_TRUE(MoveKeyToGroup(registry, holder("A", Sample, 5), 3));
+    EXPECT_EQ(names(), (NameList{"B/0", "A/3"}));
+    // A move into its own group puts the key at the end.
+    EXPECT_TRUE(MoveKeyToGroup(registry, holder("B", "0A00000002B81C02", 0), 0));
+    EXPECT_EQ(names(), (NameList{"A/3", "B/0"}));
+    // A key with a bad check byte is never found, so its records in the new group stay.
+    ASSERT_TRUE(registry.Add(holder("X", "FF00000002B81C02", 1)));
+    ASSERT_TRUE(registry.Add(holder("Y", "FF00000002B81C02", 2)));
+    EXPECT_TRUE(MoveKeyToGroup(registry, holder("X", "FF00000002B81C02", 1), 2));
+    EXPECT_EQ(names(), (NameList{"A/3", "B/0", "Y/2", "X/2"}));
 }
