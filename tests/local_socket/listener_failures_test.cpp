@@ -112,6 +112,10 @@ TEST(LocalSocketListener, OutOfDescriptorsTriesAgainAfterAPauseAndServesLater) {
 TEST(LocalSocketListener, NoThreadForASessionRefusesTheConnection) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a thread limit that holds needs another user, which needs root";
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer's own threads and their start-up under a process limit make the outcome vary.
+    GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
     // A fresh process: the sanitizers run threads of their own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ConnectWithoutThreads(), ::testing::ExitedWithCode(0), "");
