@@ -21,12 +21,11 @@ void PixmapImageList::SetSize(int width, int height) {
     Height_ = height;
 }
 
-QImage PixmapImageList::FitToSize(const QImage& picture) const {
-    // Pixels outside the picture come out as 0: black in an RGB32 image.
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    if (rgb.width() == Width_ && rgb.height() == Height_)
-        return rgb;
-    return rgb.copy(0, 0, Width_, Height_);
+QImage PixmapImageList::FitToSize(const QImage& picture, QImage::Format format) const {
+    const QImage converted = picture.convertToFormat(format);
+    if (converted.width() == Width_ && converted.height() == Height_)
+        return converted;
+    return converted.copy(0, 0, Width_, Height_);
 }
 
 void PixmapImageList::Add(const QImage& picture) {
@@ -47,10 +46,7 @@ void PixmapImageList::AddMasked(const QImage& picture, const QColor& maskColor) 
 }
 
 void PixmapImageList::AddWithAlpha(const QImage& picture) {
-    // Pixels outside the picture come out as 0: transparent in an ARGB32 image.
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    Pictures_.push_back(QPixmap::fromImage(
-        argb.width() == Width_ && argb.height() == Height_ ? argb : argb.copy(0, 0, Width_, Height_)));
+    Pictures_.push_back(QPixmap::fromImage(FitToSize(picture, QImage::Format_ARGB32)));
 }
 
 const QPixmap& PixmapImageList::Picture(int index) const {

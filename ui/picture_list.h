@@ -26,8 +26,9 @@ public:
     void AddWithAlpha(const QImage& picture);
     // The picture; a null pixmap for an index out of range.
     const QPixmap& Picture(int index) const;
-    // The picture cut or extended to the list's size, as Add takes it.
-    QImage FitToSize(const QImage& picture) const;
+    // The picture in the format, cut or extended to the list's size (an extension is 0: black in RGB32,
+    // transparent in ARGB32), as Add takes it.
+    QImage FitToSize(const QImage& picture, QImage::Format format = QImage::Format_RGB32) const;
 
 private:
     std::vector<QPixmap> Pictures_;

@@ -145,31 +145,24 @@ void MonitoringServer::Listen() {
         ::close(Placeholder_);
         Placeholder_ = -1;
     }
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int s = BindPort();
     if (s < 0)
         return;
-    const int on = 1;
-    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (ReceiveBuffer_ > 0)
-        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer_, sizeof ReceiveBuffer_);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(Port_);
-    if (::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 4) != 0) {
+    if (::listen(s, 4) != 0) {
         ::close(s);
         return;
     }
+    sockaddr_in a{};
     socklen_t length = sizeof a;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
     Port_ = ntohs(a.sin_port);
     Listener_ = s;
 }
 
-void MonitoringServer::HoldPort() {
+int MonitoringServer::BindPort() const {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0)
-        return;
+        return -1;
     const int on = 1;
     ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (ReceiveBuffer_ > 0)
@@ -180,9 +173,13 @@ void MonitoringServer::HoldPort() {
     a.sin_port = htons(Port_);
     if (::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         ::close(s);
-        return;
+        return -1;
     }
-    Placeholder_ = s;
+    return s;
+}
+
+void MonitoringServer::HoldPort() {
+    Placeholder_ = BindPort();
 }
 
 void MonitoringServer::Run() {

@@ -78,6 +78,8 @@ private:
     void Run();
     void Listen();
     void HoldPort();
+    // A socket bound to Port_ (0: any free port), not listening; -1 on failure.
+    int BindPort() const;
     void Accept();
     void CloseClient();
     void ReadClient();
